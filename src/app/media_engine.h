@@ -1,0 +1,7 @@
+#pragma once
+#include <QString>
+
+namespace MediaEngine {
+// Loads and initialises the media engine once per run; the error text on failure.
+bool ensureInitialized(QString *error);
+} // namespace MediaEngine

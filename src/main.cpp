@@ -1,0 +1,70 @@
+#include "app/media_engine.h"
+#include "app/my_app.h"
+#include "app/single_instance.h"
+#include "app/vorna_application.h"
+#include "base/config.h"
+#include "base/log.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <clocale>
+#include <cstdio>
+
+#include "vorna_qml_plugins.h"
+
+static int showFatal(QQmlApplicationEngine &engine, const QString &text)
+{
+    fprintf(stderr, "%s\n", qPrintable(text));
+    engine.loadData(QByteArrayLiteral("import QtQuick\nimport QtQuick.Controls\n"
+                                      "ApplicationWindow { visible: true; width: 520; height: 160; title: \"vorna\"\n"
+                                      "  property string message\n"
+                                      "  Label { anchors.fill: parent; anchors.margins: 18; wrapMode: Text.Wrap; text: message }\n"
+                                      "}\n"));
+    if (!engine.rootObjects().isEmpty())
+        engine.rootObjects().constFirst()->setProperty("message", text);
+    QGuiApplication::exec();
+    return 1;
+}
+
+int main(int argc, char *argv[])
+{
+    VornaLog::installMessageHandler();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    VornaApplication app(argc, argv);
+    // libmpv needs the C numeric locale
+    std::setlocale(LC_NUMERIC, "C");
+    QGuiApplication::setApplicationName(QStringLiteral("vorna"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(VORNA_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vorna"));
+
+    const QStringList links = QGuiApplication::arguments().mid(1);
+    SingleInstance instance;
+    if (instance.forwardToRunning(links))
+        return 0;
+    instance.listen();
+
+    Config::documentsPath = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(Config::documentsPath);
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+
+    QString mediaError;
+    if (!MediaEngine::ensureInitialized(&mediaError))
+        return showFatal(engine, QStringLiteral("无法初始化播放引擎 (libmpv): ") + mediaError);
+
+    SelectKeyFilter selectKeys;
+    MyApp root(&engine);
+    root.build();
+    QQuickWindow *window = root.showWindow();
+    if (!window)
+        return showFatal(engine, QStringLiteral("无法加载界面"));
+    window->installEventFilter(&selectKeys);
+    root.start(&instance, links);
+    return QGuiApplication::exec();
+}
