@@ -1,6 +1,7 @@
 #include "app/media_engine.h"
 #include "app/my_app.h"
 #include "app/single_instance.h"
+#include "app/termination.h"
 #include "app/vorna_application.h"
 #include "base/config.h"
 #include "base/log.h"
@@ -47,6 +48,7 @@ int main(int argc, char *argv[])
     if (instance.forwardToRunning(links))
         return 0;
     instance.listen();
+    Termination::install();
 
     Config::documentsPath = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QDir().mkpath(Config::documentsPath);

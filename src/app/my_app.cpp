@@ -55,11 +55,12 @@ void MyApp::handleLink(const QString &link)
     const auto url = DeepLink::sourceListUrl(link);
     if (!url)
         return;
+    qCInfo(lcApp).noquote() << "deep link accepted:" << *url;
     if (importer()) {
         importer()(*url);
         return;
     }
-    qCInfo(lcApp).noquote() << "source list link:" << *url;
+    qCInfo(lcApp) << "no source import available yet";
 }
 
 bool MyApp::resolvedDark() const
