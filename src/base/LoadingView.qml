@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 
 // A centred spinner whose colour moves between two random colours.
 Item {
@@ -13,7 +14,7 @@ Item {
         id: spinner
         anchors.centerIn: parent
         running: root.visible
-        palette.dark: tint.color
+        Material.accent: tint.color
     }
     Item {
         id: tint
