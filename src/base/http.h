@@ -90,10 +90,15 @@ public:
     static void get(const QString &url, HttpRequestArgs args, QObject *context, Done done);
     static HttpOptions checkOptions(std::optional<HttpOptions> options);
     // From a script's map: method, headers, responseType (absent or null only).
+    // Null gives nothing with `error` left empty; a failed conversion gives nothing
+    // and sets `error`.
     static std::optional<HttpOptions> optFromMap(const Json &map, QString *error = nullptr);
+    // The address as it may be logged: no user info, no fragment, query values dropped.
+    static QString redactUrl(const QUrl &url);
     QNetworkAccessManager *manager() { return &m_manager; }
 
 private:
     Http();
+    void finish(QNetworkReply *reply);
     QNetworkAccessManager m_manager;
 };
