@@ -1,8 +1,18 @@
 #include "app/deep_link.h"
+#include "app/my_app.h"
 #include "app/vorna_application.h"
 #include "base/log.h"
+#include "base/settings_seam.h"
+#include "base/theme_model.h"
 
+#include <QPalette>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
+#include "test_support.h"
+
+#include "vorna_qml_plugins.h"
 
 class Thrower : public QObject
 {
@@ -59,6 +69,85 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(&t, &e2);
         QCOMPARE(tags.size(), 2);
         VornaLog::setSink({});
+    }
+
+    void themeAndLocale_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<int>("colorIndex");
+        QTest::addColumn<int>("expectDark"); // -1: follows the platform
+        QTest::addColumn<QString>("seed");
+        QTest::newRow("light blue") << 1 << 0 << 0 << "#2196f3";
+        QTest::newRow("dark green") << 2 << 4 << 1 << "#4caf50";
+        QTest::newRow("system orange") << 0 << 6 << -1 << "#ff9800";
+        QTest::newRow("theme out of range") << 9 << 1 << -1 << "#ffeb3b";
+        QTest::newRow("colour out of range") << 1 << 42 << 0 << "#2196f3";
+        QTest::newRow("negative colour") << 2 << -1 << 1 << "#2196f3";
+    }
+    void themeAndLocale()
+    {
+        QFETCH(int, theme);
+        QFETCH(int, colorIndex);
+        QFETCH(int, expectDark);
+        QFETCH(QString, seed);
+        SettingsSeam::setProvider([=] {
+            BaseSettings s;
+            s.theme = theme;
+            s.colorIndex = colorIndex;
+            s.languageCode = QStringLiteral("zh");
+            return s;
+        });
+        QQmlApplicationEngine engine;
+        MyApp root(&engine);
+        root.build();
+        const bool platformDark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+        QCOMPARE(AppTheme::instance()->dark(), expectDark < 0 ? platformDark : expectDark == 1);
+        QCOMPARE(AppTheme::instance()->seed().name(), seed);
+        // a language without a country uses the platform's locale
+        QCOMPARE(root.resolvedLocale(), QLocale::system());
+        SettingsSeam::setProvider({});
+    }
+
+    void traditionalLocaleFromSettings()
+    {
+        SettingsSeam::setProvider([] {
+            BaseSettings s;
+            s.languageCode = QStringLiteral("zh");
+            s.countryCode = QStringLiteral("TW");
+            return s;
+        });
+        QQmlApplicationEngine engine;
+        MyApp root(&engine);
+        QCOMPARE(root.resolvedLocale().name(), QStringLiteral("zh_TW"));
+        SettingsSeam::setProvider({});
+    }
+
+    void selectKeyActivatesFocusedButton()
+    {
+        QQmlApplicationEngine engine;
+        engine.loadData(QByteArrayLiteral("import QtQuick\nimport QtQuick.Controls\n"
+                                          "Window { id: w; width: 200; height: 100; visible: true\n"
+                                          "  property int clicks: 0\n"
+                                          "  Button { objectName: \"b\"; focus: true; text: \"ok\"; onClicked: w.clicks++ }\n"
+                                          "  TextField { objectName: \"t\"; y: 50 }\n"
+                                          "}\n"));
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        SelectKeyFilter filter;
+        window->installEventFilter(&filter);
+        window->requestActivate();
+        auto *button = window->findChild<QQuickItem *>(QStringLiteral("b"));
+        button->forceActiveFocus();
+        QVERIFY(TestSupport::waitFor([&] { return button->hasActiveFocus(); }));
+        QTest::keyClick(window, Qt::Key_Select);
+        QCOMPARE(window->property("clicks").toInt(), 1);
+        QTest::keyClick(window, Qt::Key_Return);
+        QCOMPARE(window->property("clicks").toInt(), 2);
+        // a text field keeps its own Enter handling and is not "clicked"
+        auto *field = window->findChild<QQuickItem *>(QStringLiteral("t"));
+        field->forceActiveFocus();
+        QTest::keyClick(window, Qt::Key_Return);
+        QCOMPARE(window->property("clicks").toInt(), 2);
     }
 
     void printHookStoresOwnLinesOnly()
