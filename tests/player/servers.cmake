@@ -1,0 +1,10 @@
+# Local servers, playlist parser and advertisement filter.
+set(servers_sources
+  ${CMAKE_SOURCE_DIR}/src/player/hls_playlist.cpp
+  ${CMAKE_SOURCE_DIR}/src/player/hls_rewrite.cpp
+  ${CMAKE_SOURCE_DIR}/src/player/parser_m3u8.cpp
+  ${CMAKE_SOURCE_DIR}/src/player/local_serve.cpp
+  ${CMAKE_SOURCE_DIR}/src/player/local_serve.h)
+vorna_add_test(NAME test_m3u8_rewrite LABEL player
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/m3u8_rewrite_test.cpp ${servers_sources}
+  LIBS vorna_base Qt6::HttpServer OpenSSL::Crypto)
