@@ -8,3 +8,6 @@ set(servers_sources
 vorna_add_test(NAME test_m3u8_rewrite LABEL player
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/m3u8_rewrite_test.cpp ${servers_sources}
   LIBS vorna_base Qt6::HttpServer OpenSSL::Crypto)
+vorna_add_test(NAME test_servers_proxy LABEL player
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/servers_proxy_test.cpp ${servers_sources}
+  LIBS vorna_base Qt6::HttpServer OpenSSL::Crypto TIMEOUT 300)
