@@ -11,3 +11,9 @@ vorna_add_test(NAME test_m3u8_rewrite LABEL player
 vorna_add_test(NAME test_servers_proxy LABEL player
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/servers_proxy_test.cpp ${servers_sources}
   LIBS vorna_base Qt6::HttpServer OpenSSL::Crypto TIMEOUT 300)
+if(NOT TARGET Qt6::WebSockets)
+  find_package(Qt6 REQUIRED COMPONENTS WebSockets)
+endif()
+vorna_add_test(NAME test_servers_input LABEL player
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/servers_input_test.cpp ${servers_sources}
+  LIBS vorna_base Qt6::HttpServer Qt6::WebSockets OpenSSL::Crypto TIMEOUT 180)
