@@ -1,0 +1,2 @@
+import CryptoJS from 'crypto-js';
+globalThis.CryptoJS = CryptoJS;

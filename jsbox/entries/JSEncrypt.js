@@ -1,0 +1,2 @@
+import { JSEncrypt } from 'jsencrypt';
+globalThis.JSEncrypt = JSEncrypt;

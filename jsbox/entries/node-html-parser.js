@@ -1,0 +1,3 @@
+import * as HTMLParser from 'node-html-parser';
+globalThis.HTMLParser = HTMLParser;
+globalThis.parseHTML = HTMLParser.parse;

@@ -1,2 +1,0 @@
-// Keeps the module library non-empty while its folder grows.
-namespace vorna_script_module { int linked = 1; }

@@ -1,0 +1,3 @@
+#include "script/script_log.h"
+
+Q_LOGGING_CATEGORY(lcScript, "vorna.script")
