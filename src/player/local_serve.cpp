@@ -285,9 +285,9 @@ private:
                 m_owner->allowReferenced(QString::fromUtf8(body), m_upstream);
             return answer(body, playlistType, status);
         }
-        pump();
-        if (!m_done)
-            complete();
+        if (m_isHead)
+            return complete();
+        pump(); // completes once the client has taken the rest
     }
 
     QPointer<LocalServe> m_owner;

@@ -36,6 +36,8 @@ void ParserM3u8::parserM3u8(const QString &url, const Json &headers, bool isDown
 void ParserM3u8::fetch(const QString &url, const Json &headers, bool isDownload, QObject *context, Done done,
                        int depth)
 {
+    if (!context)
+        return; // nobody to answer
     const QUrl parsed(url, QUrl::StrictMode);
     if (!parsed.isValid() || parsed.isRelative()) {
         Result r;

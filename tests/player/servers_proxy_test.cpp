@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -63,6 +65,35 @@ bool run(const QString &program, const QStringList &args, QByteArray *out = null
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// An upstream that sends bodies without a length, or cuts them short.
+class RawUpstream : public QTcpServer
+{
+public:
+    QByteArray body;
+    RawUpstream()
+    {
+        for (int i = 0; i < 3 * 1024 * 1024; ++i)
+            body.append(char('a' + i % 26));
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    const QByteArray request = s->readAll();
+                    if (request.contains(" /nolength")) {
+                        s->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nConnection: close\r\n\r\n");
+                        for (qsizetype at = 0; at < body.size(); at += 100000)
+                            s->write(body.mid(at, 100000));
+                    } else {
+                        s->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nContent-Length: 100000\r\n\r\n");
+                        s->write(body.left(5000));
+                    }
+                    s->disconnectFromHost();
+                });
+            }
+        });
+    }
+};
+
 const QByteArray master2 = "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=100000\n../main/index.m3u8\n"
                            "#EXT-X-STREAM-INF:BANDWIDTH=200000\n../main/spliced.m3u8\n";
 const QByteArray master1 = "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=100000\n../main/spliced.m3u8\n";
@@ -77,6 +108,7 @@ private Q_SLOTS:
     void proxyAnswers_data();
     void proxyAnswers();
     void segmentsStreamWithRange();
+    void bodiesWithoutLengthAndCutShort();
     void masterWithVariantsPassesAndVariantIsRewritten();
     void restartKeepsAddressForm();
     void parserM3u8_data();
@@ -272,6 +304,34 @@ void ServersProxyTest::segmentsStreamWithRange()
     QCOMPARE(part.status, 206);
     QCOMPARE(part.body, whole.mid(188, 188));
     QCOMPARE(part.contentRange, "bytes 188-375/" + QByteArray::number(whole.size()));
+}
+
+void ServersProxyTest::bodiesWithoutLengthAndCutShort()
+{
+    RawUpstream upstream;
+    QVERIFY(upstream.listen(QHostAddress::LocalHost, 0));
+    const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(upstream.serverPort());
+    const auto whole = m_serve->getFilterADUrl(origin + "/nolength.ts");
+    QVERIFY(whole);
+    const Answer a = get(*whole);
+    QCOMPARE(a.status, 200);
+    QCOMPARE(a.body.size(), upstream.body.size());
+    QVERIFY(a.body == upstream.body);
+
+    // A body cut short upstream must not arrive as a complete answer.
+    const auto cut = m_serve->getFilterADUrl(origin + "/cut.ts");
+    QVERIFY(cut);
+    QNetworkReply *reply = m_client.get(QNetworkRequest(QUrl::fromEncoded(cut->toUtf8())));
+    QVERIFY(TestSupport::waitFor([&] { return reply->isFinished(); }, 20000));
+    QVERIFY(reply->error() != QNetworkReply::NoError);
+    reply->deleteLater();
+
+    // A client that goes away mid-body leaves the proxy serving.
+    QNetworkReply *gone = m_client.get(QNetworkRequest(QUrl::fromEncoded(whole->toUtf8())));
+    QVERIFY(TestSupport::waitFor([&] { return gone->bytesAvailable() > 0 || gone->isFinished(); }, 20000));
+    gone->abort();
+    gone->deleteLater();
+    QCOMPARE(get(*whole).body.size(), upstream.body.size());
 }
 
 void ServersProxyTest::masterWithVariantsPassesAndVariantIsRewritten()
