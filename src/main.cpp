@@ -4,7 +4,9 @@
 #include "app/termination.h"
 #include "app/vorna_application.h"
 #include "base/config.h"
+#include "base/input_server.h"
 #include "base/log.h"
+#include "player/local_serve.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -59,6 +61,10 @@ int main(int argc, char *argv[])
     QString mediaError;
     if (!MediaEngine::ensureInitialized(&mediaError))
         return showFatal(engine, QStringLiteral("无法初始化播放引擎 (libmpv): ") + mediaError);
+
+    // created now, started only when a page needs it
+    LocalServe localServe;
+    InputServerHost::set(&localServe);
 
     SelectKeyFilter selectKeys;
     MyApp root(&engine);
