@@ -1,0 +1,3 @@
+var bench = {
+  ping: function (args) { return JSON.stringify({ data: args.page, error: "null" }); }
+};
