@@ -164,6 +164,11 @@ void ServersInputTest::pageRequests()
 
 void ServersInputTest::lifecycle()
 {
+    // Without an injected address: the local network address or this machine, never all interfaces.
+    const QHostAddress fallback = LocalServe().bindAddress();
+    QVERIFY(!fallback.isNull());
+    QVERIFY(fallback != QHostAddress(QHostAddress::Any) && fallback != QHostAddress(QHostAddress::AnyIPv4));
+    QCOMPARE(fallback, LocalServe::getLocalIP().value_or(QHostAddress(QHostAddress::LocalHost)));
     LocalServe serve(loopback());
     serve.closeInputLocalServe(); // nothing started: nothing happens
     QVERIFY(!serve.isInputRunning());
