@@ -209,6 +209,7 @@ void Toast::showCommonPresent(const QUrl &body, const QVariantMap &bodyPropertie
                          {{QStringLiteral("content"), body},
                           {QStringLiteral("contentProperties"), bodyProperties},
                           {QStringLiteral("asDialog"), true},
+                          {QStringLiteral("framed"), true},
                           {QStringLiteral("alignment"), int(options.alignment)},
                           {QStringLiteral("backgroundOpacity"), options.backgroundOpacity},
                           {QStringLiteral("heightScale"), options.heightScale},

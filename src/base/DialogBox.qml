@@ -1,0 +1,38 @@
+import QtQuick
+import Vorna.Base
+
+// The box of the centred dialogs: surface colour, radius 10, a soft shadow, margin 18.
+Item {
+    id: root
+    default property alias boxData: column.data
+    property real maxWidth: 420
+    property real padding: 18
+
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 36 : maxWidth, maxWidth)
+    height: column.implicitHeight + 2 * padding
+
+    Rectangle {
+        // a stand-in for the blurred shadow
+        anchors.fill: parent
+        anchors.margins: -2
+        anchors.topMargin: -1
+        anchors.bottomMargin: -4
+        radius: 12
+        color: Qt.rgba(AppTheme.onSurface.r, AppTheme.onSurface.g, AppTheme.onSurface.b, 0.12)
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: AppTheme.surface
+    }
+    // the box takes its own taps
+    MouseArea { anchors.fill: parent }
+    Column {
+        id: column
+        x: root.padding
+        y: root.padding
+        width: root.width - 2 * root.padding
+        spacing: 12
+    }
+}

@@ -1,0 +1,3 @@
+import QtQuick
+
+Rectangle { objectName: "probeCorner"; width: 40; height: 30; color: "orange" }
