@@ -10,7 +10,8 @@ Item {
 
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 36 : maxWidth, maxWidth)
-    height: column.implicitHeight + 2 * padding
+    // a dialog taller than the window scrolls
+    height: Math.min(column.implicitHeight + 2 * padding, parent ? parent.height - 36 : column.implicitHeight + 2 * padding)
 
     Rectangle {
         // a stand-in for the blurred shadow
@@ -28,11 +29,18 @@ Item {
     }
     // the box takes its own taps
     MouseArea { anchors.fill: parent }
-    Column {
-        id: column
-        x: root.padding
-        y: root.padding
-        width: root.width - 2 * root.padding
-        spacing: 12
+    Flickable {
+        anchors.fill: parent
+        anchors.margins: root.padding
+        clip: contentHeight > height
+        contentWidth: width
+        contentHeight: column.implicitHeight
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+        Column {
+            id: column
+            width: parent.width
+            spacing: 12
+        }
     }
 }

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Vorna.Base
 
 ApplicationWindow {
-    width: 480; height: 360; visible: true
+    width: 480; height: 600; visible: true
     StackView {
         id: stack
         objectName: "navigator"
