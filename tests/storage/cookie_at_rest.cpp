@@ -170,7 +170,9 @@ private Q_SLOTS:
 
     void noKeyringWritesNothing()
     {
-        KeyringBackend::install(&m_fake);
+        // With VORNA_NO_KEYRING=1 the session has no bus at all and the real backend answers.
+        const bool realAbsence = qEnvironmentVariable("VORNA_NO_KEYRING") == "1";
+        KeyringBackend::install(realAbsence ? nullptr : &m_fake);
         m_fake.available = false;
         QVERIFY(!addAndWait({PanCookie::quarkName, kSecret}, this).ok());
         QTRY_COMPARE(m_toasts->count(), 1); // the user is told it cannot be saved

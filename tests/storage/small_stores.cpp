@@ -1,6 +1,10 @@
 #include "base/config.h"
 #include "base/toast.h"
+#include "storage/error_log.h"
 #include "storage/favorite_channel.h"
+#include "storage/live_source.h"
+#include "storage/play_index.h"
+#include "storage/video_favorite.h"
 #include "storage/player_config.h"
 #include "storage/search_word.h"
 #include "storage/subscription_source.h"
@@ -29,7 +33,9 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        QCOMPARE(m_toasts->count(), 0);
+        QCOMPARE(m_toasts->count(), m_expectedToasts);
+        m_expectedToasts = 0;
+        ErrorLogSwitch::set(false);
         m_toasts.reset();
         m_docs.reset();
     }
@@ -142,9 +148,76 @@ private Q_SLOTS:
         QCOMPARE(c.longSpeed, 3.0); // the column an older file lacks takes its default
     }
 
+    void failuresAreShownAndLogged_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("tag"); // empty: shown only, not logged
+        QTest::newRow("search words read") << "SearchWord" << "get" << "获取搜索词失败" << "getSearchWords";
+        QTest::newRow("search word add") << "SearchWord" << "add" << "添加搜索词失败" << "addSearchWord";
+        QTest::newRow("subscriptions read") << "SubscribeSource" << "get" << "获取订阅源失败 " << "获取订阅源失败";
+        QTest::newRow("favourite channels read") << "FavoriteLive" << "get" << "获取收藏直播失败" << "";
+        QTest::newRow("player settings read") << "PlayerConfig" << "get" << "获取播放设置失败" << "get播放Setting";
+        QTest::newRow("player settings write") << "PlayerConfig" << "add" << "更新播放设置失败" << "update播放Setting";
+        QTest::newRow("favourites read") << "VideoFavorite" << "get" << "获取收藏列表失败" << "获取收藏列表失败";
+        QTest::newRow("live sources read") << "LiveSource" << "get" << "获取直播源列表失败" << "getLiveSources";
+        QTest::newRow("play index read") << "VideoPlayIndex" << "get" << "获取播放位置失败" << "getVideoIndexProgress";
+    }
+    void failuresAreShownAndLogged()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, op);
+        QFETCH(QString, message);
+        QFETCH(QString, tag);
+        ErrorLogSwitch::set(true);
+        const QByteArray garbage(2048, 'g');
+        {
+            QFile f(Config::createRealmPath(file));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(garbage);
+        }
+        const bool get = op == "get";
+        bool ok = true;
+        if (file == "SearchWord")
+            ok = get ? RealmSearchWord().getSearchWords().ok() : RealmSearchWord().addSearchWord("w").ok();
+        else if (file == "SubscribeSource")
+            ok = RealmSubscribeSource().getAll().ok();
+        else if (file == "FavoriteLive")
+            ok = RealmFavoriteLiveModel().getFavoriteList().ok();
+        else if (file == "PlayerConfig" && get) {
+            const auto r = RealmPlayerConfig().getConfig();
+            ok = r.ok();
+            QCOMPARE(r.value, PlayerConfigData()); // the defaults
+        } else if (file == "PlayerConfig")
+            ok = RealmPlayerConfig().updateConfig(PlayerConfigData()).ok();
+        else if (file == "VideoFavorite")
+            ok = RealmVideoFavorite().getAll().ok();
+        else if (file == "LiveSource")
+            ok = RealmLiveSource().getAll().ok();
+        else
+            ok = RealmVideoPlayIndex().getIndex("x").ok();
+        QVERIFY(!ok);
+        m_expectedToasts = 1;
+        QTRY_COMPARE(m_toasts->count(), 1);
+        const QString toast = m_toasts->at(0).at(0).toString();
+        QVERIFY2(toast.startsWith(message) && toast.size() > message.size(), qPrintable(toast));
+        const QStringList logs = RealmErrorLog().getLogs().value;
+        if (tag.isEmpty()) {
+            QVERIFY(logs.isEmpty());
+        } else {
+            QCOMPARE(logs.size(), 1);
+            QVERIFY(logs.first().startsWith(tag + " == "));
+        }
+        QFile f(Config::createRealmPath(file));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), garbage); // never overwritten
+    }
+
 private:
     std::unique_ptr<TestSupport::TempDocuments> m_docs;
     std::unique_ptr<QSignalSpy> m_toasts;
+    int m_expectedToasts = 0;
 };
 
 QTEST_GUILESS_MAIN(SmallStoresTest)

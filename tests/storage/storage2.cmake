@@ -5,3 +5,6 @@ vorna_add_test(NAME test_fav_favorites LABEL storage SOURCES fav_favorites.cpp L
 vorna_add_test(NAME test_live_sources LABEL storage SOURCES live_sources.cpp LIBS vorna_storage)
 vorna_add_test(NAME test_small_stores LABEL storage SOURCES small_stores.cpp LIBS vorna_storage)
 vorna_add_test(NAME test_cookie_at_rest LABEL storage SOURCES cookie_at_rest.cpp LIBS vorna_storage Qt6Keychain::Qt6Keychain)
+# The same tests in a session without any bus: the real keyring backend finds no keyring.
+vorna_add_test(NAME test_cookie_no_keyring LABEL storage SOURCES cookie_at_rest.cpp LIBS vorna_storage Qt6Keychain::Qt6Keychain
+  ENV DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vorna-no-bus VORNA_KEYRING_READY=0 VORNA_NO_KEYRING=1)
