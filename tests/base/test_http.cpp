@@ -9,6 +9,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 QStringList g_logLines;
 QtMessageHandler g_previous = nullptr;
@@ -366,16 +371,51 @@ private Q_SLOTS:
         }
     }
 
-    // the slow one last: a server that never answers
-    void receiveTimeout()
+    // the slow ones last, run side by side: a listener whose backlog is full (the
+    // connection is never made) and a server that accepts but never answers
+    void timeouts()
     {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(listener >= 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0);
+        QVERIFY(::listen(listener, 0) == 0);
+        socklen_t len = sizeof addr;
+        QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &len) == 0);
+        // fill the accept queue; later handshakes are dropped
+        QList<int> fillers;
+        for (int i = 0; i < 3; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+            fillers << fd;
+        }
+        QTest::qWait(100);
+        const QString stuck = QStringLiteral("http://127.0.0.1:%1/never").arg(ntohs(addr.sin_port));
+
         QSignalSpy toasts(Toast::instance(), &Toast::toastRequested);
-        const HttpResult r = run(server.url("/hang"));
-        QVERIFY(r.error);
-        QCOMPARE(r.error->kind, HttpError::Timeout);
+        std::optional<HttpResult> connectResult, receiveResult;
+        QObject context;
+        Http::share()->request(stuck, {}, &context, [&](const HttpResult &r) { connectResult = r; });
+        Http::share()->request(server.url("/hang"), {}, &context, [&](const HttpResult &r) { receiveResult = r; });
+        QVERIFY(TestSupport::waitFor([&] { return connectResult && receiveResult; }, 20000));
+        for (int fd : fillers)
+            ::close(fd);
+        ::close(listener);
+
+        QVERIFY(connectResult->error && receiveResult->error);
+        QCOMPARE(connectResult->error->kind, HttpError::Timeout);
+        QCOMPARE(receiveResult->error->kind, HttpError::Timeout);
+        QVERIFY(connectResult->error->message != receiveResult->error->message);
         QCoreApplication::processEvents();
-        QCOMPARE(toasts.count(), 1);
-        QCOMPARE(toasts.at(0).at(0).toString(), r.error->message);
+        QStringList shown;
+        for (const auto &t : toasts)
+            shown << t.at(0).toString();
+        shown.sort();
+        QStringList expected{connectResult->error->message, receiveResult->error->message};
+        expected.sort();
+        QCOMPARE(shown, expected);
     }
 };
 
