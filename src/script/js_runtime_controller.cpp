@@ -110,6 +110,8 @@ void JSRuntimeController::_launchJS()
         if (ok) {
             debugLine(tr("运行时启动成功～"), JsDebugType::ready, true);
             setState(JSRuntimeState::success);
+        } else if (m_isolate->isDisposed()) {
+            setState(JSRuntimeState::error); // closed while starting: nothing to tell
         } else {
             debugLine(tr("运行时启动失败～"), JsDebugType::ready, false);
             Toast::showToast(tr("运行时启动失败～"));

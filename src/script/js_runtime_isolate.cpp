@@ -177,7 +177,7 @@ void JSRuntimeIsolate::dispose()
             delete worker;
             thread->quit();
         }, Qt::QueuedConnection);
-        // a running script stops at the engine's next check, well within this
+        // a script caught in a loop ends at the time limit; the thread then ends by itself
         thread->wait(2000);
         m_worker = nullptr;
         m_thread = nullptr;

@@ -47,9 +47,6 @@ QString takeString(JSStringRef s)
     return out;
 }
 
-// The watchdog checks in at this pace; the real limit is kept by our own clock.
-constexpr double watchdogTick = 0.2;
-
 JSClassRef functionClass(JSObjectCallAsFunctionCallback call, const char *name)
 {
     JSClassDefinition def = kJSClassDefinitionEmpty;
@@ -96,14 +93,11 @@ JsWorker::~JsWorker()
     JSContextGroupRelease(m_group);
 }
 
-bool JsWorker::shouldTerminate(JSContextRef, void *self)
+bool JsWorker::shouldTerminate(JSContextRef, void *)
 {
-    auto *w = static_cast<JsWorker *>(self);
-    if (w->m_stop || w->m_callClock.elapsed() >= qint64(w->m_syncLimit * 1000))
-        return true;
-    // the watchdog does not re-arm by itself once it has fired
-    JSContextGroupSetExecutionTimeLimit(w->m_group, std::min(w->m_syncLimit, watchdogTick), &JsWorker::shouldTerminate, w);
-    return false;
+    // Called once the engine has spent the limit in one run. Re-arming from in
+    // here leaves optimised code running unchecked, so a run is simply stopped.
+    return true;
 }
 
 void JsWorker::setup(const QStringList &scripts)
@@ -112,7 +106,7 @@ void JsWorker::setup(const QStringList &scripts)
     m_group = JSContextGroupCreate();
     m_ctx = JSGlobalContextCreateInGroup(m_group, nullptr);
     if (m_syncLimit > 0)
-        JSContextGroupSetExecutionTimeLimit(m_group, std::min(m_syncLimit, watchdogTick), &JsWorker::shouldTerminate, this);
+        JSContextGroupSetExecutionTimeLimit(m_group, m_syncLimit, &JsWorker::shouldTerminate, this);
 
     JSObjectRef global = JSContextGetGlobalObject(m_ctx);
     static JSClassRef sendClass = functionClass(&JsWorker::hostSendMessage, "sendMessage");
@@ -123,7 +117,6 @@ void JsWorker::setup(const QStringList &scripts)
     m_settleFunction = JSObjectMake(m_ctx, settleClass, this);
     JSValueProtect(m_ctx, m_settleFunction);
 
-    startClock();
     JSValueRef helper = JSEvaluateScript(m_ctx, JSStr(settleHelperSource), nullptr, nullptr, 1, nullptr);
     m_settleHelper = helper ? JSValueToObject(m_ctx, helper, nullptr) : nullptr;
     if (m_settleHelper)
@@ -139,7 +132,6 @@ void JsWorker::initialize(quint64 replyId, bool isDebug)
     bool ok = m_ctx && m_settleHelper && !m_stop;
     for (int i = 0; ok && i < m_scripts.size(); ++i) {
         JSValueRef exception = nullptr;
-        startClock();
         JSEvaluateScript(m_ctx, JSStr(m_scripts.at(i)), nullptr, nullptr, 1, &exception);
         if (exception) {
             qCWarning(lcScript) << "core script" << i << "failed:" << exceptionText(exception);
@@ -162,7 +154,6 @@ void JsWorker::evaluate(quint64 replyId, const QString &code, bool)
         return;
     }
     JSValueRef exception = nullptr;
-    startClock();
     JSValueRef value = JSEvaluateScript(m_ctx, JSStr(code), nullptr, nullptr, 1, &exception);
     if (exception || !value) {
         result.stringResult = exceptionText(exception);
@@ -183,7 +174,6 @@ void JsWorker::evaluate(quint64 replyId, const QString &code, bool)
     m_promiseReplies.insert(promiseId, replyId);
     JSValueRef args[] = {value, JSValueMakeNumber(m_ctx, double(promiseId)), m_settleFunction};
     exception = nullptr;
-    startClock();
     JSObjectCallAsFunction(m_ctx, m_settleHelper, nullptr, 3, args, &exception);
     if (exception && m_promiseReplies.contains(promiseId)) {
         m_promiseReplies.remove(promiseId);
@@ -269,12 +259,12 @@ JSValueRef JsWorker::jsonValue(const Json &value) const
     return v ? v : JSValueMakeNull(m_ctx);
 }
 
-JSValueRef JsWorker::hostSettle(JSContextRef, JSObjectRef function, JSObjectRef, size_t argc,
+JSValueRef JsWorker::hostSettle(JSContextRef ctx, JSObjectRef function, JSObjectRef, size_t argc,
                                 const JSValueRef argv[], JSValueRef *)
 {
     auto *w = static_cast<JsWorker *>(JSObjectGetPrivate(function));
     if (!w || argc < 3)
-        return JSValueMakeUndefined(w ? w->m_ctx : nullptr);
+        return JSValueMakeUndefined(ctx);
     const auto id = quint64(JSValueToNumber(w->m_ctx, argv[0], nullptr));
     w->settle(id, JSValueToBoolean(w->m_ctx, argv[1]), argv[2]);
     return JSValueMakeUndefined(w->m_ctx);
@@ -345,7 +335,7 @@ void JsWorker::channelReq(const Json &message, PendingRequest pending)
     const quint64 requestId = m_nextRequest++;
     m_requests.insert(requestId, pending);
     if (!message.is_object() || !message.contains("url") || !message["url"].is_string()) {
-        finishRequest(requestId, false, Json("req: the message has no url"), false);
+        finishRequest(requestId, false, Json("req: the message has no url"));
         return;
     }
     const QString url = fromStd(message["url"].get<std::string>());
@@ -353,7 +343,7 @@ void JsWorker::channelReq(const Json &message, PendingRequest pending)
     args.isShowErrorToast = false;
     if (auto it = message.find("options"); it != message.end() && !it->is_null()) {
         if (!it->is_object()) {
-            finishRequest(requestId, false, Json("req: options must be an object"), false);
+            finishRequest(requestId, false, Json("req: options must be an object"));
             return;
         }
         if (auto d = it->find("data"); d != it->end())
@@ -361,7 +351,7 @@ void JsWorker::channelReq(const Json &message, PendingRequest pending)
         QString error;
         auto options = Http::optFromMap(*it, &error);
         if (!options) {
-            finishRequest(requestId, false, Json(toStd(error.isEmpty() ? QStringLiteral("req: bad options") : error)), false);
+            finishRequest(requestId, false, Json(toStd(error.isEmpty() ? QStringLiteral("req: bad options") : error)));
             return;
         }
         args.options = options;
@@ -402,7 +392,7 @@ void JsWorker::channelReq(const Json &message, PendingRequest pending)
     });
 }
 
-void JsWorker::finishRequest(quint64 requestId, bool fulfilled, const Json &value, bool outermost)
+void JsWorker::finishRequest(quint64 requestId, bool fulfilled, const Json &value)
 {
     auto it = m_requests.find(requestId);
     if (it == m_requests.end())
@@ -416,8 +406,6 @@ void JsWorker::finishRequest(quint64 requestId, bool fulfilled, const Json &valu
         JSValueRef text = JSValueMakeString(m_ctx, JSStr(textOf(value)));
         arg = JSObjectMakeError(m_ctx, 1, &text, nullptr);
     }
-    if (outermost)
-        startClock(); // a nested call stays inside the running script's limit
     JSObjectCallAsFunction(m_ctx, fulfilled ? p.resolve : p.reject, nullptr, 1, &arg, nullptr);
     JSValueUnprotect(m_ctx, p.resolve);
     JSValueUnprotect(m_ctx, p.reject);

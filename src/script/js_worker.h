@@ -2,7 +2,6 @@
 #include "base/json.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -30,7 +29,7 @@ public:
     void setup(const QStringList &scripts);
     void initialize(quint64 replyId, bool isDebug);
     void evaluate(quint64 replyId, const QString &code, bool isDebug);
-    // Any thread: stops the running script soon and refuses further work.
+    // Any thread: refuses further work; a running script ends at the time limit.
     void requestStop() { m_stop = true; }
 
 Q_SIGNALS:
@@ -50,7 +49,6 @@ private:
     static JSValueRef hostSettle(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject, size_t argc,
                                  const JSValueRef argv[], JSValueRef *exception);
 
-    void startClock() { m_callClock.start(); }
     QString valueText(JSValueRef value) const;
     QString exceptionText(JSValueRef exception) const;
     QString jsonText(JSValueRef value) const;
@@ -61,11 +59,10 @@ private:
     JSValueRef sendMessage(const QString &channel, JSValueRef message, JSValueRef *exception);
     void channelReq(const Json &message, PendingRequest pending);
     void settle(quint64 promiseId, bool fulfilled, JSValueRef value);
-    void finishRequest(quint64 requestId, bool fulfilled, const Json &value, bool outermost = true);
+    void finishRequest(quint64 requestId, bool fulfilled, const Json &value);
 
     double m_syncLimit;
     std::atomic<bool> m_stop{false};
-    QElapsedTimer m_callClock;
     QStringList m_scripts;
     JSContextGroupRef m_group = nullptr;
     JSGlobalContextRef m_ctx = nullptr;
