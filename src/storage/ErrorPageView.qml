@@ -56,7 +56,7 @@ Page {
             SettingItemView {
                 objectName: "exportRow"
                 title: qsTr("导出日志")
-                icon: "share"
+                icon.name: "share"
                 onTap: {
                     if (page.controller.hasLogs())
                         saveDialog.open()

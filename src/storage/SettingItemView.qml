@@ -4,12 +4,11 @@ import QtQuick.Layouts
 import Vorna.Base
 import Vorna.Controls
 
-// A settings row: title, optional subtitle, trailing icon (a chevron when none).
+// A settings row: title, optional subtitle, trailing icon by icon.name (a chevron when none).
 ItemDelegate {
     id: row
     property string title: ""
     property string subtitle: ""
-    property string icon: ""
     signal tap()
 
     Layout.fillWidth: true
@@ -38,7 +37,7 @@ ItemDelegate {
             }
         }
         FIcon {
-            name: row.icon.length > 0 ? row.icon : "chevron_right"
+            name: row.icon.name.length > 0 ? row.icon.name : "chevron_right"
             size: 22
             color: AppTheme.onSurface
             opacity: 0.7

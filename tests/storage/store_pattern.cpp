@@ -4,6 +4,7 @@
 #include "base/tools.h"
 #include "base/build_config.h"
 #include "storage/error_log.h"
+#include "storage/setting_realm.h"
 #include "storage/video_host_source.h"
 #include "test_support.h"
 
@@ -95,6 +96,14 @@ private Q_SLOTS:
         QCOMPARE(log.path(), docs.path() + QStringLiteral("/realm/ErrorLog/ErrorLog.realm"));
         log.close();
         QCOMPARE(fileVersion(realmFile(QStringLiteral("ErrorLog"))), 0);
+
+        RealmSetting setting;
+        const auto read = setting.getSetting();
+        QVERIFY(read.ok());
+        QCOMPARE(read.value, SettingModel::defaultSetting());
+        QCOMPARE(setting.path(), docs.path() + QStringLiteral("/realm/Setting/Setting.realm"));
+        setting.close();
+        QCOMPARE(fileVersion(realmFile(QStringLiteral("Setting"))), 1005);
     }
 
     void sourceMigration_data()
