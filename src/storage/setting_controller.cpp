@@ -24,8 +24,10 @@ std::optional<VideoHostSourceRealm> sourceFrom(const QVariant &v)
     if (v.metaType() == QMetaType::fromType<VideoHostSourceRealm>())
         return v.value<VideoHostSourceRealm>();
     auto read = VideoHostSource::fromJson(variantToJson(v));
-    if (!read.ok())
+    if (!read.ok()) {
+        qCWarning(lcStorage) << "currentSource is not a source record:" << read.error;
         return std::nullopt;
+    }
     return *read;
 }
 } // namespace
@@ -117,6 +119,11 @@ void SettingController::update(const QVariantMap &fields)
         const QVariant &value = it.value();
         if (key == u"currentSource") {
             changes.currentSource = sourceFrom(value);
+        } else if (key == u"currentLiveSource") {
+            if (value.metaType() == QMetaType::fromType<LiveSourceRealm>())
+                changes.currentLiveSource = value.value<LiveSourceRealm>();
+            else
+                qCWarning(lcStorage) << "currentLiveSource needs a live source record";
         } else if (key == u"currentVersion") {
             changes.currentVersion = value.toString();
         } else if (key == u"isFilterAd") {
