@@ -350,16 +350,14 @@ void Http::request(const QString &address, const HttpRequestArgs &args, QObject 
     };
     connect(p->connectTimer, &QTimer::timeout, reply, [abortWith] { abortWith("connect"); });
     connect(p->receiveTimer, &QTimer::timeout, reply, [abortWith] { abortWith("receive"); });
-    // connected once the request has gone out (or its body starts to)
-    auto connected = [t1 = p->connectTimer, t2 = p->receiveTimer] {
-        if (t1->isActive()) {
-            t1->stop();
-            t2->start();
-        }
+    // connected once the request has gone out (or its body starts to); no send time-out
+    auto sent = [t1 = p->connectTimer, t2 = p->receiveTimer] {
+        t1->stop();
+        t2->start();
     };
-    connect(reply, &QNetworkReply::requestSent, p->connectTimer, connected);
-    connect(reply, &QNetworkReply::uploadProgress, p->connectTimer, [t1 = p->connectTimer](qint64 sent, qint64) {
-        if (sent > 0)
+    connect(reply, &QNetworkReply::requestSent, p->connectTimer, sent);
+    connect(reply, &QNetworkReply::uploadProgress, p->connectTimer, [t1 = p->connectTimer](qint64 bytes, qint64) {
+        if (bytes > 0)
             t1->stop();
     });
     auto activity = [t1 = p->connectTimer, t2 = p->receiveTimer] {

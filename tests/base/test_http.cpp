@@ -395,11 +395,20 @@ private Q_SLOTS:
         const QString stuck = QStringLiteral("http://127.0.0.1:%1/never").arg(ntohs(addr.sin_port));
 
         QSignalSpy toasts(Toast::instance(), &Toast::toastRequested);
-        std::optional<HttpResult> connectResult, receiveResult;
+        std::optional<HttpResult> connectResult, receiveResult, postResult;
         QObject context;
         Http::share()->request(stuck, {}, &context, [&](const HttpResult &r) { connectResult = r; });
         Http::share()->request(server.url("/hang"), {}, &context, [&](const HttpResult &r) { receiveResult = r; });
-        QVERIFY(TestSupport::waitFor([&] { return connectResult && receiveResult; }, 20000));
+        HttpRequestArgs post;
+        post.options = withHeaders(Json::object(), QStringLiteral("POST"));
+        post.data = std::string(64 * 1024, 'x');
+        post.isShowErrorToast = false;
+        Http::share()->request(server.url("/hang"), post, &context, [&](const HttpResult &r) { postResult = r; });
+        QVERIFY(TestSupport::waitFor([&] { return connectResult && receiveResult && postResult; }, 20000));
+        // a request with a body waits for its answer as long as any other
+        QVERIFY(postResult->error);
+        QCOMPARE(postResult->error->kind, HttpError::Timeout);
+        QCOMPARE(postResult->error->message, receiveResult->error->message);
         for (int fd : fillers)
             ::close(fd);
         ::close(listener);
