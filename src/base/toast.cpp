@@ -102,8 +102,11 @@ int Toast::open(const QString &kind, QVariantMap properties, const QString &tag,
                 bool closable)
 {
     if (!m_layer) {
+        // before the window exists there is nothing to draw on: answer "closed", later
         qCWarning(lcBase).noquote() << "no overlay layer yet; not shown:" << kind;
-        deliver(context, context != nullptr, answer, QVariant());
+        QPointer<QObject> ctx = context;
+        const bool hasCtx = context != nullptr;
+        QTimer::singleShot(0, this, [ctx, hasCtx, answer] { deliver(ctx, hasCtx, answer, QVariant()); });
         return 0;
     }
     const int id = m_nextId++;

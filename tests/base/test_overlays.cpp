@@ -344,6 +344,21 @@ private Q_SLOTS:
         QVERIFY(!a.called);
     }
 
+    void noLayerAnswersClosed()
+    {
+        QQuickItem *layer = item(QStringLiteral("overlayLayer"));
+        QVERIFY(layer);
+        Toast::instance()->attachLayer(nullptr);
+        Answered a;
+        QObject context;
+        Toast::showAlert(QStringLiteral("t"), {}, {}, &context, a.fn());
+        QVERIFY(!a.called); // never inside the call
+        QTRY_VERIFY(a.called);
+        QVERIFY(!a.value.isValid());
+        QCOMPARE(Toast::openCount(), 0);
+        Toast::instance()->attachLayer(layer);
+    }
+
     void inputDialog_data()
     {
         QTest::addColumn<QString>("typed");
