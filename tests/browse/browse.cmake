@@ -1,0 +1,2 @@
+vorna_add_test(NAME test_browse_controllers LABEL browse SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_browse_controllers.cpp
+  LIBS vorna_browse QML)
