@@ -15,6 +15,9 @@
 //      anything; on a failure the store writes addLog(tag, description), shows
 //      the toast message + description (untranslated) and answers the fallback
 //      together with the failure, so callers can tell "failed" from "empty".
+//      Report::ToastOnly is for the error log itself, which never logs.
+//      A store that must open in its constructor calls openNow(); the open
+//      failure is then reported by its first operation.
 //   4. Inside a body use Realm::select/insert/update/remove with bound values
 //      only; a write that belongs together runs in one SQLite::Transaction.
 //   5. Hand out plain value records (detached copies), never row handles.
