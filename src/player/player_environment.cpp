@@ -1,9 +1,10 @@
 #include "player/player_environment.h"
 #include "base/log.h"
 #include "player/player_log.h"
+#include "base/toast.h"
 
 namespace {
-class LogOnlyEnvironment : public PlayerEnvironment
+class DefaultEnvironment : public PlayerEnvironment
 {
 public:
     PlayerOptions playerOptions() override { return m_options; }
@@ -14,7 +15,13 @@ public:
     bool isFilterAd() override { return false; }
     QString filterAdUrl(const QString &) override { return {}; }
     void addLog(const QString &tag, const QString &text) override { VornaLog::write(tag, text); }
-    void showToast(const QString &text, std::optional<double>, bool) override { qCInfo(lcPlayer) << text; }
+    void showToast(const QString &text, std::optional<double> seconds, bool top) override
+    {
+        if (top)
+            Toast::showTopToast(text, seconds);
+        else
+            Toast::showToast(text, seconds);
+    }
 
 private:
     PlayerOptions m_options;
@@ -28,7 +35,7 @@ void PlayerEnvironment::install(PlayerEnvironment *environment) { g_environment 
 
 PlayerEnvironment *PlayerEnvironment::current()
 {
-    static LogOnlyEnvironment fallback;
+    static DefaultEnvironment fallback;
     return g_environment ? g_environment : &fallback;
 }
 

@@ -12,8 +12,8 @@ struct PlayerOptions
 };
 
 // What the player needs from the stores, the settings and the overlays. The
-// application installs the real one; without it positions and sections are
-// neither read nor written and messages only go to the log.
+// application installs the one over the real stores; without it positions
+// and sections are neither read nor written.
 class PlayerEnvironment
 {
 public:

@@ -1,4 +1,5 @@
 #include "fake_http_server.h"
+#include "player/float_video_state.h"
 #include "player/media_kit_player_adapter.h"
 #include "player/mpv_player.h"
 #include "player/player_config.h"
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void backwardJumpGuard_data();
     void backwardJumpGuard();
     void filterDecidedWhenOpening();
+    void floatPlaysOnceAfterASecond_data();
+    void floatPlaysOnceAfterASecond();
 
 private:
     PlayUrlModel model(const QString &path, const QString &key = {}, const QString &vod = {}) const;
@@ -293,6 +296,33 @@ void PlayerAdapterTest::filterDecidedWhenOpening()
     m_adapter->play(a);
     QVERIFY(waitFor(proxied, 10000));
     QVERIFY(a.canFilterAd);
+}
+
+void PlayerAdapterTest::floatPlaysOnceAfterASecond_data()
+{
+    QTest::addColumn<bool>("removedFirst");
+    QTest::newRow("kept") << false;
+    QTest::newRow("removed before the second") << true;
+}
+
+void PlayerAdapterTest::floatPlaysOnceAfterASecond()
+{
+    QFETCH(bool, removedFirst);
+    const QString path = QStringLiteral("/hls/index.m3u8");
+    auto *floating = new FloatVideoState(true);
+    floating->setModel(model(path + QStringLiteral("?float=1")).toVariant());
+    floating->start();
+    QVERIFY(floating->playScheduled());
+    if (removedFirst)
+        delete floating;
+    QTest::qWait(1600);
+    QCOMPARE(m_server.requestsTo(path).isEmpty(), removedFirst);
+    if (!removedFirst) {
+        // a later model is not played
+        floating->setModel(model(path + QStringLiteral("?float=2")).toVariant());
+        QCOMPARE(floating->model().value(QStringLiteral("url")).toString(), m_server.url(path + QStringLiteral("?float=1")));
+        delete floating;
+    }
 }
 
 QTEST_GUILESS_MAIN(PlayerAdapterTest)
