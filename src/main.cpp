@@ -7,6 +7,10 @@
 #include "base/input_server.h"
 #include "base/log.h"
 #include "player/local_serve.h"
+#include "storage/f_strorage.h"
+#include "storage/play_progress.h"
+#include "storage/setting_controller.h"
+#include "storage/storage_init.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -54,6 +58,7 @@ int main(int argc, char *argv[])
 
     Config::documentsPath = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QDir().mkpath(Config::documentsPath);
+    FStrorage::setDirectory(Config::documentsPath);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -61,6 +66,10 @@ int main(int argc, char *argv[])
     QString mediaError;
     if (!MediaEngine::ensureInitialized(&mediaError))
         return showFatal(engine, QStringLiteral("无法初始化播放引擎 (libmpv): ") + mediaError);
+
+    // the error log behind the print hook, the settings behind the theme, the image cache
+    installStorage(&engine);
+    SettingController::instance();
 
     // created now, started only when a page needs it
     LocalServe localServe;
@@ -74,5 +83,7 @@ int main(int argc, char *argv[])
         return showFatal(engine, QStringLiteral("无法加载界面"));
     window->installEventFilter(&selectKeys);
     root.start(&instance, links);
-    return QGuiApplication::exec();
+    const int rc = QGuiApplication::exec();
+    RealmVideoPlayProgress::shutdown();
+    return rc;
 }
