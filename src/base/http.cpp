@@ -32,7 +32,7 @@ QString jsonToText(const Json &v)
         return QString::fromStdString(v.get<std::string>());
     if (v.is_null())
         return QString();
-    return QString::fromStdString(v.dump());
+    return QString::fromStdString(v.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 // HTTP status errors of Qt: the reply still is an answer with its status.
@@ -249,7 +249,7 @@ std::optional<HttpOptions> Http::optFromMap(const Json &map, QString *error)
         o.headers = *it;
     }
     if (auto it = map.find("responseType"); it != map.end() && !it->is_null())
-        return fail(QStringLiteral("unsupported responseType: %1").arg(QString::fromStdString(it->dump())));
+        return fail(QStringLiteral("unsupported responseType: %1").arg(QString::fromStdString(it->dump(-1, ' ', false, Json::error_handler_t::replace))));
     o.followRedirects = true;
     o.maxRedirects = 10;
     return o;
@@ -328,7 +328,7 @@ void Http::request(const QString &address, const HttpRequestArgs &args, QObject 
     const bool hasBody = !args.data.is_null();
     if (hasBody) {
         body = args.data.is_string() ? QByteArray::fromStdString(args.data.get<std::string>())
-                                     : QByteArray::fromStdString(args.data.dump());
+                                     : QByteArray::fromStdString(args.data.dump(-1, ' ', false, Json::error_handler_t::replace));
         if (!hasContentType)
             req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
     }
