@@ -1,15 +1,7 @@
 import QtQuick
-import QtQuick.Controls
-import Vorna.Base
+import Vorna.Home
 
-// The home page until the home shell replaces it.
-Page {
+// The root page of the navigator: the home shell.
+HomeView {
     objectName: "homePage"
-    background: Rectangle { color: AppTheme.background }
-    Label {
-        anchors.centerIn: parent
-        text: qsTr("首页")
-        font.pixelSize: 24
-        color: AppTheme.onSurface
-    }
 }

@@ -7,9 +7,12 @@
 #include "base/navigation.h"
 #include "base/settings_seam.h"
 #include "base/theme_model.h"
+#include "base/trans_messages.h"
+#include "controls/controls_state.h"
 #include "base/usage_analytics.h"
 
 #include <QCursor>
+#include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -96,6 +99,12 @@ void MyApp::build()
         m_localeInstalled = true;
         const QLocale locale = resolvedLocale();
         QLocale::setDefault(locale);
+        // the two tables, zh_CN as the fallback; qsTr and tr look up through them
+        TransMessages::instance()->install(locale);
+        ControlsState::loadFonts();
+        QFont font = QGuiApplication::font();
+        font.setFamilies({ControlsState::textFamilyFor(locale.name()), font.family()});
+        QGuiApplication::setFont(font);
         Q_EMIT localeResolved(locale);
     }
 }
