@@ -42,6 +42,12 @@ private Q_SLOTS:
             }
             return texts.contains(QStringLiteral("动作片")) && texts.contains(video);
         }, 60000);
+        // SCREENS_SHOT=<prefix>: keep a picture of the screen for a person to look at
+        if (shown && !qEnvironmentVariableIsEmpty("SCREENS_SHOT")) {
+            QTest::qWait(1500);
+            QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                qEnvironmentVariable("SCREENS_SHOT") + QLatin1Char('-') + country + QStringLiteral(".png")});
+        }
         app.terminate();
         if (!app.waitForFinished(5000))
             app.kill();
