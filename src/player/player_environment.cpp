@@ -1,20 +1,50 @@
 #include "player/player_environment.h"
-#include "base/log.h"
-#include "player/player_log.h"
 #include "base/toast.h"
+#include "player/local_serve.h"
+#include "storage/error_log.h"
+#include "storage/play_progress.h"
+#include "storage/player_config.h"
+#include "storage/setting_controller.h"
+#include "storage/skip_time_section.h"
 
 namespace {
-class DefaultEnvironment : public PlayerEnvironment
+// The stores, the settings controller, the filter proxy and the overlays.
+class StoreEnvironment : public PlayerEnvironment
 {
 public:
-    PlayerOptions playerOptions() override { return m_options; }
-    void setFastForwardTime(int seconds) override { m_options.fastForwardTime = seconds; }
-    std::optional<int> savedSeconds(const QString &) override { return std::nullopt; }
-    void saveSeconds(const QString &, int) override {}
-    QList<QList<int>> sections(const QString &) override { return {}; }
-    bool isFilterAd() override { return false; }
-    QString filterAdUrl(const QString &) override { return {}; }
-    void addLog(const QString &tag, const QString &text) override { VornaLog::write(tag, text); }
+    PlayerOptions playerOptions() override
+    {
+        const PlayerConfigData &c = PlayerConfigValue();
+        return PlayerOptions{int(c.fastForwardTime), c.isOpenCompatible, c.isOpenHW};
+    }
+    void setFastForwardTime(int seconds) override
+    {
+        PlayerConfigValue().fastForwardTime = seconds;
+        SettingController::updatePlayerConfig();
+    }
+    std::optional<int> savedSeconds(const QString &key) override
+    {
+        const auto r = RealmVideoPlayProgress::instance().getProgress(key);
+        if (!r.ok() || !r.value)
+            return std::nullopt;
+        return int(r.value->playSeconds);
+    }
+    void saveSeconds(const QString &key, int seconds) override
+    {
+        RealmVideoPlayProgress::instance().addProgress(key, seconds);
+    }
+    QList<QList<int>> sections(const QString &vodName) override
+    {
+        RealmVideoTimeSection store;
+        return store.getSection(vodName).value;
+    }
+    bool isFilterAd() override { return SettingValue().isFilterAd; }
+    QString filterAdUrl(const QString &url) override
+    {
+        LocalServe *serve = LocalServe::instance();
+        return serve ? serve->getFilterADUrl(url).value_or(QString()) : QString();
+    }
+    void addLog(const QString &tag, const QString &text) override { ::addLog(tag, text); }
     void showToast(const QString &text, std::optional<double> seconds, bool top) override
     {
         if (top)
@@ -22,9 +52,6 @@ public:
         else
             Toast::showToast(text, seconds);
     }
-
-private:
-    PlayerOptions m_options;
 };
 
 PlayerEnvironment *g_environment = nullptr;
@@ -35,8 +62,8 @@ void PlayerEnvironment::install(PlayerEnvironment *environment) { g_environment 
 
 PlayerEnvironment *PlayerEnvironment::current()
 {
-    static DefaultEnvironment fallback;
-    return g_environment ? g_environment : &fallback;
+    static StoreEnvironment stores;
+    return g_environment ? g_environment : &stores;
 }
 
 void FinishedDownloadLookup::install(FinishedDownloadLookup *lookup) { g_lookup = lookup; }

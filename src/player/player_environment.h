@@ -11,9 +11,9 @@ struct PlayerOptions
     bool isOpenHW = true;
 };
 
-// What the player needs from the stores, the settings and the overlays. The
-// application installs the one over the real stores; without it positions
-// and sections are neither read nor written.
+// What the player needs from the stores, the settings, the filter proxy and
+// the overlays. Without an installed one the real stores and controllers
+// answer; tests install their own.
 class PlayerEnvironment
 {
 public:
