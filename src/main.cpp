@@ -7,6 +7,7 @@
 #include "base/input_server.h"
 #include "base/log.h"
 #include "player/local_serve.h"
+#include "sources/home_controller.h"
 #include "storage/f_strorage.h"
 #include "storage/play_progress.h"
 #include "storage/setting_controller.h"
@@ -67,9 +68,12 @@ int main(int argc, char *argv[])
     if (!MediaEngine::ensureInitialized(&mediaError))
         return showFatal(engine, QStringLiteral("无法初始化播放引擎 (libmpv): ") + mediaError);
 
+    HomeController::hiveRegisterAdapter();
     // the error log behind the print hook, the settings behind the theme, the image cache
     installStorage(&engine);
     SettingController::instance();
+    // the registered sources are read (and the built-ins stored) before the home page shows
+    HomeController::instance();
 
     // created now, started only when a page needs it
     LocalServe localServe;
