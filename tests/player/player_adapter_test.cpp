@@ -4,6 +4,8 @@
 #include "player/mpv_player.h"
 #include "player/player_config.h"
 #include "player_fixtures.h"
+#include "storage/play_progress.h"
+#include "storage/skip_time_section.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -44,6 +46,7 @@ private Q_SLOTS:
     void backwardJumpGuard_data();
     void backwardJumpGuard();
     void filterDecidedWhenOpening();
+    void defaultEnvironmentUsesTheStores();
     void floatPlaysOnceAfterASecond_data();
     void floatPlaysOnceAfterASecond();
 
@@ -296,6 +299,20 @@ void PlayerAdapterTest::filterDecidedWhenOpening()
     m_adapter->play(a);
     QVERIFY(waitFor(proxied, 10000));
     QVERIFY(a.canFilterAd);
+}
+
+void PlayerAdapterTest::defaultEnvironmentUsesTheStores()
+{
+    TestSupport::TempDocuments documents;
+    PlayerEnvironment::install(nullptr);
+    PlayerEnvironment *stores = PlayerEnvironment::current();
+    QVERIFY(!stores->savedSeconds(QStringLiteral("ep")).has_value());
+    stores->saveSeconds(QStringLiteral("ep"), 598);
+    QCOMPARE(stores->savedSeconds(QStringLiteral("ep")), std::optional<int>(598));
+    RealmVideoTimeSection().addSection(QStringLiteral("show"), {{30, 95}, {MediaKitPlayerAdapter::kOutroMarker, 120}});
+    QCOMPARE(stores->sections(QStringLiteral("show")), (QList<QList<int>>{{30, 95}, {MediaKitPlayerAdapter::kOutroMarker, 120}}));
+    RealmVideoPlayProgress::shutdown();
+    PlayerEnvironment::install(m_env.get());
 }
 
 void PlayerAdapterTest::floatPlaysOnceAfterASecond_data()
