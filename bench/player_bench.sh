@@ -22,6 +22,8 @@ trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 "$build/bench/player_bench" --hwdec "$hw" --size 1920x1080 "$clip"
 
 /usr/bin/env time -f "mpv      wall %e s  cpu %U+%S s" mpv --no-config --load-scripts=no --ytdl=no --ao=null \
-  --vo=gpu --hwdec="$mpvhw" --geometry=1920x1080 --no-border \
+  --vo=gpu --gpu-context=x11egl --gpu-sw --hwdec="$mpvhw" --geometry=1920x1080 --no-border \
   --term-status-msg='dropped(vo) ${frame-drop-count}  dropped(decoder) ${decoder-frame-drop-count}  delayed ${vo-delayed-frame-count}' \
-  "$clip" 2>&1 | tr '\r' '\n' | grep -E '^(.\[K)?dropped|^mpv ' | tail -2 | sed 's/^.\[K//'
+  "$clip" > "$work/mpv.log" 2>&1 || true
+tr '\r' '\n' < "$work/mpv.log" | sed 's/\x1b\[K//g' | grep -E '^dropped' | tail -1
+grep -E '^mpv ' "$work/mpv.log" || true
