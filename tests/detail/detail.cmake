@@ -1,0 +1,4 @@
+vorna_add_test(NAME test_detail_logic LABEL detail SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_detail_logic.cpp
+  LIBS vorna_detail)
+vorna_add_test(NAME test_detail_sources LABEL detail SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_detail_sources.cpp
+  LIBS vorna_detail TIMEOUT 120)
