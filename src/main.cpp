@@ -7,7 +7,10 @@
 #include "base/input_server.h"
 #include "base/log.h"
 #include "player/local_serve.h"
+#include "browse/browse_navigation.h"
+#include "sources/choose_source_view.h"
 #include "sources/home_controller.h"
+#include "sources/video_sources_controller.h"
 #include "storage/f_strorage.h"
 #include "storage/play_progress.h"
 #include "storage/setting_controller.h"
@@ -69,6 +72,7 @@ int main(int argc, char *argv[])
         return showFatal(engine, QStringLiteral("无法初始化播放引擎 (libmpv): ") + mediaError);
 
     HomeController::hiveRegisterAdapter();
+    HomeController::registerFactory();
     // the error log behind the print hook, the settings behind the theme, the image cache
     installStorage(&engine);
     SettingController::instance();
@@ -80,6 +84,10 @@ int main(int argc, char *argv[])
     InputServerHost::set(&localServe);
 
     SelectKeyFilter selectKeys;
+    // a deep link only records, tests and shows the list; the user confirms what is installed
+    MyApp::setSourceListImporter(&VideoSourcesController::importFromLink);
+    BrowseNavigation::setSourcePickerHandler(&ChooseSourceView::show);
+    BrowseNavigation::setCategoryEditorHandler(&ChooseClassView::showCategoryView);
     MyApp root(&engine);
     root.build();
     QQuickWindow *window = root.showWindow();
