@@ -1,6 +1,7 @@
 #include "browse/browse_navigation.h"
 
 #include "base/navigation.h"
+#include "sources/choose_source_view.h"
 
 #include <QFile>
 #include <QUrl>
@@ -48,7 +49,7 @@ void BrowseNavigation::openSourcePicker()
     if (sourcePicker())
         sourcePicker()();
     else
-        openPage(QStringLiteral("/qt/qml/Vorna/Sources/ChooseSourceView.qml"), {}, QStringLiteral("源列表"));
+        ChooseSourceView::show();
 }
 
 void BrowseNavigation::openCategoryEditor()
@@ -56,7 +57,7 @@ void BrowseNavigation::openCategoryEditor()
     if (categoryEditor())
         categoryEditor()();
     else
-        openPage(QStringLiteral("/qt/qml/Vorna/Sources/ChooseClassView.qml"), {}, QStringLiteral("展示分类"));
+        ChooseClassView::showCategoryView();
 }
 
 void BrowseNavigation::openSearch()

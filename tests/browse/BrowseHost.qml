@@ -7,6 +7,7 @@ ApplicationWindow {
     width: 800; height: 600; visible: true
     StackView {
         id: stack
+        objectName: "navigator"
         anchors.fill: parent
         initialItem: ClassMainView {}
         Component.onCompleted: FNavigation.attach(stack)

@@ -124,8 +124,12 @@ private Q_SLOTS:
         const int depth = FNavigation::instance()->depth();
         QTest::mouseClick(m_window, Qt::LeftButton, {}, name->mapToScene(QPointF(10, -40)).toPoint());
         QTRY_COMPARE(FNavigation::instance()->depth(), depth + 1);
-        auto *page = m_window->findChild<QQuickItem *>(QStringLiteral("plainVideoPage"));
-        QVERIFY(page);
+        // the detail page, or its stand-in while the detail page is not built in
+        auto *stack = m_window->findChild<QQuickItem *>(QStringLiteral("navigator"));
+        QVERIFY(stack);
+        QTRY_VERIFY(qvariant_cast<QQuickItem *>(stack->property("currentItem")) != nullptr);
+        auto *page = qvariant_cast<QQuickItem *>(stack->property("currentItem"));
+        QVERIFY(page->property("video").isValid());
         const QVariantMap v = page->property("video").toMap();
         QCOMPARE(v.value(QStringLiteral("vod_name")).toString(), video);
         QCOMPARE(v.value(QStringLiteral("host")).toMap().value(QStringLiteral("api")).toString(), m_fake->api());

@@ -12,6 +12,7 @@ ApplicationWindow {
 
     StackView {
         id: stack
+        objectName: "navigator"
         anchors.fill: parent
         initialItem: Item {
             Column {

@@ -258,8 +258,11 @@ private Q_SLOTS:
         const int depth = FNavigation::instance()->depth();
         QTest::mouseClick(m_window, Qt::LeftButton, {}, card->mapToScene(QPointF(50, 50)).toPoint());
         QTRY_COMPARE(FNavigation::instance()->depth(), depth + 1);
-        auto *page = m_window->findChild<QQuickItem *>(QStringLiteral("plainVideoPage"));
-        QVERIFY(page);
+        // the detail page, or its stand-in while the detail page is not built in
+        auto *stack = m_window->findChild<QQuickItem *>(QStringLiteral("navigator"));
+        QVERIFY(stack);
+        QTRY_VERIFY(qvariant_cast<QQuickItem *>(stack->property("currentItem")) != nullptr);
+        auto *page = qvariant_cast<QQuickItem *>(stack->property("currentItem"));
         QCOMPARE(page->property("video").toMap().value(QStringLiteral("vod_name")).toString(), QStringLiteral("测试视频"));
         FNavigation::pop();
         QTRY_COMPARE(FNavigation::instance()->depth(), depth);
