@@ -5,9 +5,9 @@
 #include <QVariantMap>
 #include <functional>
 
-// Where the category page's header buttons lead. The pages behind them belong to
-// other folders; each opens its page by QML address once it exists, or a handler
-// set by the application.
+// Where the category page's header buttons lead: the source picker and category
+// editor sheets (or a handler set by the application), and the search page by its
+// QML address once it is built in.
 class BrowseNavigation : public QObject
 {
     Q_OBJECT
