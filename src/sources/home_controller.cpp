@@ -145,14 +145,15 @@ bool HomeController::changeSourceData(const VideoHostSourceRealm &edited)
             facade->source.webSite = source.webSite;
             facade->source.code = source.code;
         }
-        const VideoHostSourceRealm current = SettingModel::curVideoHostReadOnly(SettingValue());
-        if (current.api == source.api) {
-            SettingChanges changes;
-            changes.currentSource = source;
-            SettingController::updateSetting(changes);
-        }
         Q_EMIT sourceListChanged();
         break;
+    }
+    // the current source lives in the settings, registered or not
+    const VideoHostSourceRealm current = SettingModel::curVideoHostReadOnly(SettingValue());
+    if (current.api == source.api) {
+        SettingChanges changes;
+        changes.currentSource = source;
+        SettingController::updateSetting(changes);
     }
     {
         RealmVideoHostSource store;
