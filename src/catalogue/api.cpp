@@ -62,6 +62,21 @@ std::optional<T> built(const JsonRead<T> &read, const char *what)
     return *read.value;
 }
 
+// A script's list answer: its "data" read as the videos of a catalogue answer.
+std::optional<QList<VideoDetailModel>> scriptVideoList(const Json &answer, const char *what)
+{
+    if (!isSuccess(answer)) {
+        showScriptError(answer);
+        return std::nullopt;
+    }
+    Json map = answer;
+    map["list"] = answer["data"];
+    auto model = built(BigDataModel::fromMap(map), what);
+    if (!model)
+        return std::nullopt;
+    return model->list.value_or(QList<VideoDetailModel>{});
+}
+
 // A 2xx answer with a body, as the catalogue readers take it.
 std::optional<Json> catalogueBody(const HttpResult &r)
 {
@@ -186,21 +201,8 @@ void API::getVideoListDetailData(const QString &typeId, qint64 page, const Video
                                  QObject *context, ListDone done)
 {
     if (source.isScript()) {
-        facade(source)->getVideoList(typeId, page, context, [done](const Json &answer) {
-            if (!isSuccess(answer)) {
-                showScriptError(answer);
-                done(std::nullopt);
-                return;
-            }
-            Json map = answer;
-            map["list"] = answer["data"];
-            auto model = built(BigDataModel::fromMap(map), "video list");
-            if (!model) {
-                done(std::nullopt);
-                return;
-            }
-            done(model->list.value_or(QList<VideoDetailModel>{}));
-        });
+        facade(source)->getVideoList(typeId, page, context,
+                                     [done](const Json &answer) { done(scriptVideoList(answer, "video list")); });
         return;
     }
     HttpRequestArgs args;
@@ -263,19 +265,7 @@ void API::getSubclassVideoList(const QString &mainClassId, const QString &subcla
     for (const FilterLabel &l : filters)
         filter.push_back(l.toJson());
     facade(source)->getSubclassVideoList(filter, mainClassId, page, subclassId, context, [done](const Json &answer) {
-        if (!isSuccess(answer)) {
-            showScriptError(answer);
-            done(std::nullopt);
-            return;
-        }
-        Json map = answer;
-        map["list"] = answer["data"];
-        auto model = built(BigDataModel::fromMap(map), "filtered list");
-        if (!model) {
-            done(std::nullopt);
-            return;
-        }
-        done(model->list.value_or(QList<VideoDetailModel>{}));
+        done(scriptVideoList(answer, "filtered list"));
     });
 }
 
