@@ -16,6 +16,9 @@ RowLayout {
     spacing: 4
 
     property bool _moving: false
+    // the wheels settle their own indexes while they are built: place them after
+    // that, and take no turn as the user's before
+    property bool _ready: false
     onDurationChanged: {
         value = duration
         timer.report = false
@@ -24,13 +27,17 @@ RowLayout {
     function _itemsFor(v) {
         return [Math.floor(v / 60) - minMinute, v % 60]
     }
-    Component.onCompleted: {
-        const items = _itemsFor(value)
+    function _place(v) {
+        const items = _itemsFor(v)
         _moving = true
         minutes.currentIndex = Math.max(0, items[0])
         seconds.currentIndex = items[1]
         _moving = false
     }
+    Component.onCompleted: Qt.callLater(function() {
+        root._place(root.value)
+        root._ready = true
+    })
     Timer {
         id: timer
         property bool report: true
@@ -39,11 +46,7 @@ RowLayout {
             if (report) {
                 root.changed(root.value)
             } else {
-                const items = root._itemsFor(root.value)
-                root._moving = true
-                minutes.currentIndex = Math.max(0, items[0])
-                seconds.currentIndex = items[1]
-                root._moving = false
+                root._place(root.value)
                 report = true
             }
         }
@@ -57,7 +60,7 @@ RowLayout {
         model: Math.max(1, root.maxMinute - root.minMinute + 1)
         delegate: Label { text: root.minMinute + index; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; color: AppTheme.onSurface; height: 50 }
         onCurrentIndexChanged: {
-            if (root._moving) return
+            if (root._moving || !root._ready) return
             root.value = (root.minMinute + currentIndex) * 60 + root.value % 60
             timer.report = true
             timer.restart()
@@ -73,7 +76,7 @@ RowLayout {
         model: 60
         delegate: Label { text: index; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; color: AppTheme.onSurface; height: 50 }
         onCurrentIndexChanged: {
-            if (root._moving) return
+            if (root._moving || !root._ready) return
             root.value = Math.floor(root.value / 60) * 60 + currentIndex
             timer.report = true
             timer.restart()

@@ -103,6 +103,7 @@ Item {
                 Label { text: VideoDetailPages.shortTime(modelData[1]); color: AppTheme.onSurface }
                 Item { Layout.fillWidth: true }
                 FButton {
+                    objectName: "deleteSection"
                     implicitWidth: 36; implicitHeight: 36; radius: 18
                     onClicked: root.controller.removeTimeSection(modelData[0], modelData[1])
                     FIcon { anchors.centerIn: parent; name: "delete"; color: AppTheme.onSurface }
