@@ -77,7 +77,8 @@ RowLayout {
         delegate: Label { text: index; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; color: AppTheme.onSurface; height: 50 }
         onCurrentIndexChanged: {
             if (root._moving || !root._ready) return
-            root.value = Math.floor(root.value / 60) * 60 + currentIndex
+            // the minute the wheel shows, also when the value lies below minMinute
+            root.value = (root.minMinute + minutes.currentIndex) * 60 + currentIndex
             timer.report = true
             timer.restart()
         }

@@ -141,21 +141,25 @@ private Q_SLOTS:
 
     void pickerReportsTheTurnedValue_data()
     {
+        QTest::addColumn<int>("duration");
         QTest::addColumn<int>("minuteSteps"); // key presses down the minute wheel (negative: up)
         QTest::addColumn<int>("secondSteps");
         QTest::addColumn<int>("reported");
-        // from 7:20 with minMinute 5 and maxMinute 10
-        QTest::newRow("a minute on") << 1 << 0 << 8 * 60 + 20;
-        QTest::newRow("seconds only keep the minutes") << 0 << 3 << 7 * 60 + 23;
-        QTest::newRow("both") << -2 << 39 << 5 * 60 + 59;
-        QTest::newRow("to the last minute") << 3 << 0 << 10 * 60 + 20;
+        // minMinute 5 and maxMinute 10
+        QTest::newRow("a minute on") << 440 << 1 << 0 << 8 * 60 + 20;
+        QTest::newRow("seconds only keep the minutes") << 440 << 0 << 3 << 7 * 60 + 23;
+        QTest::newRow("both") << 440 << -2 << 39 << 5 * 60 + 59;
+        QTest::newRow("to the last minute") << 440 << 3 << 0 << 10 * 60 + 20;
+        // an end not yet set, below the start's minute: the wheel shows 5:00 and the seconds go with it
+        QTest::newRow("seconds from below the first minute") << 0 << 0 << 10 << 5 * 60 + 10;
     }
     void pickerReportsTheTurnedValue()
     {
+        QFETCH(int, duration);
         QFETCH(int, minuteSteps);
         QFETCH(int, secondSteps);
         QFETCH(int, reported);
-        QQuickItem *picker = show("FDatePickerView.qml", {{"minMinute", 5}, {"maxMinute", 10}, {"duration", 440}});
+        QQuickItem *picker = show("FDatePickerView.qml", {{"minMinute", 5}, {"maxMinute", 10}, {"duration", duration}});
         QVERIFY(picker);
         QSignalSpy changed(picker, SIGNAL(changed(int)));
         QQuickItem *minutes = named(picker, "minuteWheel");
@@ -214,7 +218,7 @@ private Q_SLOTS:
         picker = named(sheet, "datePicker");
         // the end's wheel starts at the start's minute
         QCOMPARE(picker->property("minMinute").toInt(), 1);
-        QTest::qWait(400);
+        QTest::qWait(700); // the wheels move to the new time 300 ms after the switch
         key(named(picker, "minuteWheel"), Qt::Key_Down);
         QVERIFY(waitFor([&] { return c->addEndTime() == 120; }, 2000));
         QCOMPARE(named(sheet, "endTime")->property("text").toString(), shortTime(120));
