@@ -6,5 +6,4 @@ build="${VORNA_BUILD_DIR:-$root/build}"
 bash "$root/scripts/deps.sh"
 bash "$root/scripts/build.sh"
 cd "$build"
-# a failing test is run again up to twice: the script runtime has a known timing fault after a stopped loop
-exec bash "$root/scripts/test-env.sh" ctest --output-on-failure --repeat until-pass:3 -j"$(nproc)" "$@"
+exec bash "$root/scripts/test-env.sh" ctest --output-on-failure -j"$(nproc)" "$@"

@@ -71,13 +71,18 @@ QString JSRuntimeController::stripIgnored(const QString &code)
 void JSRuntimeController::onInit()
 {
     FGetxController::onInit();
+    _createIsolate();
+    _launchJS();
+}
+
+void JSRuntimeController::_createIsolate()
+{
     m_isolate = new JSRuntimeIsolate(isDebug, this);
     if (isDebug) {
         connect(m_isolate, &JSRuntimeIsolate::debugMessage, this, [](const QString &text, int type, bool) {
             JsDebugLog::instance()->addLog(text, JsDebugType::Value(type), true);
         });
     }
-    _launchJS();
 }
 
 void JSRuntimeController::onClose()
@@ -177,7 +182,7 @@ void JSRuntimeController::_isRunClassCode(const VideoHostSourceRealm &source, QO
     // code that changed since it was loaded is loaded again before the call
     auto loaded = m_loadedCode.constFind(source.instance);
     if (loaded != m_loadedCode.constEnd() && loaded.value() != digest(source.code)) {
-        _loadCode(source, assignment, context, done);
+        _reloadCode(source, assignment, context, done);
         return;
     }
     m_isolate->evaluate(assignment, context, [this, source, assignment, context, done](const JsEvalResultWrapper &r) {
@@ -193,11 +198,50 @@ void JSRuntimeController::_isRunClassCode(const VideoHostSourceRealm &source, QO
     });
 }
 
+void JSRuntimeController::_reloadCode(const VideoHostSourceRealm &source, const QString &assignment,
+                                      QObject *context, std::function<void(bool)> done)
+{
+    // Top-level const/let/class cannot be declared twice in one engine: such
+    // code gets a fresh engine, and every source loads again on its next call.
+    QPointer<QObject> ctx(context);
+    const bool hasContext = context != nullptr;
+    _loadCode(source, assignment, context, done, [this, source, ctx, hasContext, done](const QString &error) {
+        if (!error.contains(QLatin1String("duplicate variable")))
+            return false;
+        qCInfo(lcScript) << "code of" << source.instance << "redeclares its names: restarting the runtime";
+        _restartRuntime();
+        _checkRuntimeState(ctx, [this, source, ctx, hasContext, done](bool started) {
+            if (hasContext && !ctx)
+                return;
+            if (!started) {
+                done(false);
+                return;
+            }
+            _loadCode(source, assignmentText(source), ctx, done);
+        });
+        return true;
+    });
+}
+
+void JSRuntimeController::_restartRuntime()
+{
+    JSRuntimeIsolate *old = m_isolate;
+    old->dispose();
+    old->deleteLater();
+    m_loadedCode.clear();
+    m_isolate = nullptr;
+    _createIsolate();
+    setState(JSRuntimeState::launching);
+    _launchJS();
+}
+
 void JSRuntimeController::_loadCode(const VideoHostSourceRealm &source, const QString &assignment, QObject *context,
-                                    std::function<void(bool)> done)
+                                    std::function<void(bool)> done, std::function<bool(const QString &)> onFailure)
 {
     m_isolate->evaluate(stripIgnored(source.code), context,
-                        [this, source, assignment, context, done](const JsEvalResultWrapper &r) {
+                        [this, source, assignment, context, done, onFailure](const JsEvalResultWrapper &r) {
+        if (r.isError && onFailure && onFailure(r.stringResult))
+            return;
         if (r.isError) {
             const QString text = source.name + QLatin1Char(' ') + tr("运行失败") + QLatin1Char(',') + r.stringResult;
             Toast::showToast(text);

@@ -47,8 +47,13 @@ private:
     void _launchJS();
     void _checkRuntimeState(QObject *context, std::function<void(bool)> next);
     void _isRunClassCode(const VideoHostSourceRealm &source, QObject *context, std::function<void(bool)> done);
+    // onFailure may take over a failed load (answering true)
     void _loadCode(const VideoHostSourceRealm &source, const QString &assignment, QObject *context,
-                   std::function<void(bool)> done);
+                   std::function<void(bool)> done, std::function<bool(const QString &)> onFailure = {});
+    void _reloadCode(const VideoHostSourceRealm &source, const QString &assignment, QObject *context,
+                     std::function<void(bool)> done);
+    void _createIsolate();
+    void _restartRuntime();
     void debugLine(const QString &text, JsDebugType::Value type, bool ok);
     void setState(int state);
 

@@ -5,9 +5,11 @@
 #include "script/script_log.h"
 
 #include <JavaScriptCore/JavaScript.h>
+#include <jsc/jsc.h>
 #include <QCoreApplication>
 #include <QMap>
 #include <algorithm>
+#include <mutex>
 
 // Exported by the library but missing from its shipped headers.
 extern "C" {
@@ -102,6 +104,11 @@ bool JsWorker::shouldTerminate(JSContextRef, void *)
 
 void JsWorker::setup(const QStringList &scripts)
 {
+    // Loops compiled by the top JIT tier skip the time-limit check, so a
+    // script stuck in a loop that ran hot once would never be stopped again.
+    // The option only counts before the first engine of the process exists.
+    static std::once_flag options;
+    std::call_once(options, [] { jsc_options_set_boolean(JSC_OPTIONS_USE_FTL, FALSE); });
     m_scripts = scripts;
     m_group = JSContextGroupCreate();
     m_ctx = JSGlobalContextCreateInGroup(m_group, nullptr);

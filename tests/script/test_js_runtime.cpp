@@ -187,8 +187,12 @@ void TestJsRuntime::adapterAnswers()
 void TestJsRuntime::runtimeStaysUsableAfterStops()
 {
     const auto src = scriptSource("fx", fixtureCode);
-    QVERIFY(errorOf(call(m_rt, "fx.loop()", src, &m_ctx)).startsWith("执行脚本错误"));
-    QCOMPARE(errorOf(call(m_rt, "fx.json()", src, &m_ctx)), QStringLiteral("null"));
+    // the same loop again and again: once it runs hot in the compiled tiers
+    // it must still be stopped
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY2(errorOf(call(m_rt, "fx.loop()", src, &m_ctx)).contains("terminated"), qPrintable(QString::number(i)));
+        QCOMPARE(errorOf(call(m_rt, "fx.json()", src, &m_ctx)), QStringLiteral("null"));
+    }
     QVERIFY(errorOf(call(m_rt, "fx.never()", src, &m_ctx)).startsWith("执行脚本错误"));
     QCOMPARE(errorOf(call(m_rt, "fx.promiseObject()", src, &m_ctx)), QStringLiteral("null"));
 }
@@ -242,6 +246,15 @@ void TestJsRuntime::changedCodeRunsNextCall()
     JCOMPARE(call(m_rt, "chg.v()", src, &m_ctx)["data"], Json(1));
     src.code = "var chg = { v: function () { return JSON.stringify({error: 'null', data: 2}); } };";
     JCOMPARE(call(m_rt, "chg.v()", src, &m_ctx)["data"], Json(2));
+
+    // names declared with const cannot be declared again in the same engine
+    auto lexical = scriptSource("lex", "const lex = { v: function () { return JSON.stringify({error: 'null', data: 1}); } };");
+    JCOMPARE(call(m_rt, "lex.v()", lexical, &m_ctx)["data"], Json(1));
+    lexical.code = "const lex = { v: function () { return JSON.stringify({error: 'null', data: 2}); } };";
+    JCOMPARE(call(m_rt, "lex.v()", lexical, &m_ctx)["data"], Json(2));
+    // the other sources load again in the fresh engine
+    JCOMPARE(call(m_rt, "chg.v()", src, &m_ctx)["data"], Json(2));
+    QCOMPARE(errorOf(call(m_rt, "fx.json()", scriptSource("fx", fixtureCode), &m_ctx)), QStringLiteral("null"));
 }
 
 void TestJsRuntime::missingObjectIsCodeFailure()
