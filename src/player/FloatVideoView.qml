@@ -9,7 +9,8 @@ Item {
     objectName: "floatVideoView"
     // a PlayUrlModel as a map; read only when the player is made
     property var model: ({})
-    property var onClose: null
+    // the close button; the place that shows the player decides what closing means
+    signal close()
     readonly property real side: Math.min(Window.width > 0 ? Window.width : 800, Window.height > 0 ? Window.height : 600)
     readonly property alias adapter: fs.adapter
     anchors.fill: parent
@@ -55,14 +56,16 @@ Item {
                 PlayerIconButton {
                     objectName: "floatClose"
                     size: 34; tint: AppTheme.onSecondaryContainer; glyph: "\ue5cd"
-                    onClicked: if (typeof root.onClose === "function") root.onClose()
+                    onClicked: root.close()
                 }
                 PlayerIconButton {
+                    objectName: "floatPlayPause"
                     size: 34; tint: AppTheme.onSecondaryContainer
                     glyph: fs.adapter.playing ? "\ue034" : "\ue037"
                     onClicked: fs.adapter.playOrPause()
                 }
                 PlayerIconButton {
+                    objectName: "floatFullScreen"
                     size: 34; tint: AppTheme.onSecondaryContainer; glyph: "\ue5d0"
                     onClicked: fs.adapter.toggleFullscreen()
                 }

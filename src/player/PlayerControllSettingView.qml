@@ -47,7 +47,7 @@ Item {
             objectName: "secondsWheel"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            model: PlayerControllSettingState.kWheelItems
+            model: st.wheelItemCount
             wrap: false
             visibleItemCount: Math.max(3, Math.floor(height / 44) | 1)
             delegate: Text {
@@ -63,9 +63,9 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             Item { Layout.fillWidth: true }
-            PlayerTextButton { text: qsTr("返回"); onClicked: st.back() }
+            PlayerTextButton { objectName: "backButton"; text: qsTr("返回"); onClicked: st.back() }
             Item { Layout.fillWidth: true }
-            PlayerTextButton { text: qsTr("确定"); onClicked: st.confirm() }
+            PlayerTextButton { objectName: "confirmButton"; text: qsTr("确定"); onClicked: st.confirm() }
             Item { Layout.fillWidth: true }
         }
     }

@@ -115,6 +115,7 @@ FocusScope {
                         Layout.fillWidth: true
                     }
                     PlayerTextButton {
+                        objectName: "settingsButton"
                         text: qsTr("设置")
                         onClicked: st.showSettings()
                     }
@@ -125,6 +126,7 @@ FocusScope {
                 }
             }
             Text {
+                objectName: "resolutionText"
                 x: root.isFullScreen ? 8 : 38
                 topPadding: 8
                 color: AppTheme.primary
@@ -211,6 +213,7 @@ FocusScope {
                     onClicked: root.player.playOrPause()
                 }
                 PlayerIconButton {
+                    objectName: "fullScreenButton"
                     size: 32; tint: root.fg
                     glyph: root.isFullScreen ? "\ue5d1" : "\ue5d0"
                     onClicked: root.player.toggleFullscreen()

@@ -22,16 +22,25 @@ Rectangle {
         isFullScreen: true
     }
 
+    function takeSurface() {
+        if (page.adapter && page.adapter.videoController)
+            page.adapter.videoController.moveSurface(host)
+    }
     function giveBack() {
         if (page.adapter && page.adapter.videoController)
             page.adapter.videoController.restoreSurface(host)
     }
 
     Component.onCompleted: {
-        if (page.adapter && page.adapter.videoController)
-            page.adapter.videoController.moveSurface(host)
+        takeSurface()
         overlay.forceActiveFocus()
     }
+    StackView.onActivating: takeSurface()
+    // The surface goes home while this page is still in the window: taken out of
+    // the window with the page, it would lose its render context and the engine
+    // its video output.
+    StackView.onDeactivating: giveBack()
+    StackView.onDeactivated: giveBack()
     StackView.onRemoved: giveBack()
     Component.onDestruction: giveBack()
 }

@@ -24,6 +24,19 @@ constexpr Observed kObserved[] = {
     {"eof-reached", MPV_FORMAT_FLAG},          {"width", MPV_FORMAT_INT64},
     {"height", MPV_FORMAT_INT64},              {"volume", MPV_FORMAT_DOUBLE},
 };
+
+// With hardware decoding on, the engine tries each decoder interface and falls
+// back to software by itself; the lines of a failed try are no stream failure.
+bool isDecoderProbe(const QString &prefix, const QString &text)
+{
+    static const QLatin1String kProbes[] = {QLatin1String("vaapi"), QLatin1String("vdpau"), QLatin1String("cuda"),
+                                            QLatin1String("vulkan"), QLatin1String("drm")};
+    for (const QLatin1String &p : kProbes) {
+        if (prefix == p)
+            return true;
+    }
+    return prefix.startsWith(QLatin1String("ffmpeg")) && text.startsWith(QLatin1String("AVHWDeviceContext:"));
+}
 } // namespace
 
 MpvPlayer::MpvPlayer(const Options &options, QObject *parent)
@@ -112,7 +125,7 @@ void MpvPlayer::drain()
             const QString text = QString::fromUtf8(msg->text).trimmed();
             const bool error = msg->log_level <= MPV_LOG_LEVEL_ERROR
                 || (prefix.startsWith(QLatin1String("ffmpeg")) && text.contains(QLatin1String("error"), Qt::CaseInsensitive));
-            if (error)
+            if (error && !isDecoderProbe(prefix, text))
                 Q_EMIT logMessage(prefix, QString::fromUtf8(msg->level), text);
             break;
         }

@@ -15,6 +15,7 @@ class PlayerControllSettingState : public QObject
     Q_PROPERTY(int selectedSeconds READ selectedSeconds WRITE setSelectedSeconds NOTIFY changed)
     Q_PROPERTY(int fastForwardTime READ fastForwardTime NOTIFY changed)
     Q_PROPERTY(QString fitText READ fitText NOTIFY changed)
+    Q_PROPERTY(int wheelItemCount READ wheelItemCount CONSTANT)
 public:
     enum PlayerSettingType { None = 0, FastForward = 1 };
     Q_ENUM(PlayerSettingType)
@@ -30,6 +31,7 @@ public:
     void setSelectedSeconds(int seconds);
     int fastForwardTime() const;
     QString fitText() const;
+    static int wheelItemCount() { return kWheelItems; }
     // The wheel's first item for the stored length (the wheel ends at 300).
     Q_INVOKABLE int wheelStartIndex() const;
     Q_INVOKABLE QString wheelItemText(int index) const;

@@ -12,6 +12,8 @@ namespace PlayerFixtures {
 QString makeHls(const QString &dir, int seconds);
 // A short clip whose upper half is red and lower half blue.
 QString makeTwoColourClip(const QString &dir);
+// The same picture as a VOD HLS stream of `seconds` (4 s segments) in `dir`; the playlist path.
+QString makeTwoColourHls(const QString &dir, int seconds);
 } // namespace PlayerFixtures
 
 // The player's view of stores and overlays, kept in memory and recorded.
