@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Vorna.Base
 import Vorna.Controls
 import Vorna.Home
+import Vorna.Player
 
 // The application's root page: the first-start question, then the tab shell.
 Item {
@@ -34,6 +35,18 @@ Item {
     Loader {
         anchors.fill: parent
         sourceComponent: HomeShell.isTVSet ? shell : question
+    }
+
+    // Over every tab: the floating player of the local video. Its model is read
+    // once, so a player is made anew only after the video was cleared.
+    Loader {
+        objectName: "floatPlayerLoader"
+        anchors.fill: parent
+        active: HomeShell.hasLocalVideo
+        sourceComponent: FloatVideoView {
+            model: HomeShell.localVideo
+            onClose: HomeShell.clearLocalVideo()
+        }
     }
 
     Component {

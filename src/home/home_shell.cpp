@@ -67,6 +67,14 @@ void HomeShell::setTabIndex(int index)
     Q_EMIT tabIndexChanged();
 }
 
+void HomeShell::setLocalVideo(const std::optional<PlayUrlModel> &model)
+{
+    if (model == m_localVideo)
+        return;
+    m_localVideo = model;
+    Q_EMIT localVideoChanged();
+}
+
 void HomeShell::start()
 {
     if (m_started)
