@@ -54,6 +54,8 @@ class TestBrowseScriptScreens : public QObject
     QList<QQuickItem *> visible(const std::function<bool(QQuickItem *)> &match) const
     {
         QList<QQuickItem *> out;
+        if (!m_window)
+            return out;
         collect(m_window->contentItem(), match, out);
         return out;
     }
@@ -103,6 +105,8 @@ class TestBrowseScriptScreens : public QObject
     void openMovies()
     {
         open({QStringLiteral("电影")});
+        if (QTest::currentTestFailed())
+            return;
         // the runtime starts with the first call: allow for loading the core files
         QTRY_VERIFY_WITH_TIMEOUT(shows("m", "", "all,any"), 30000);
     }
@@ -193,6 +197,8 @@ private Q_SLOTS:
     void subcategoriesShowAsTabs()
     {
         open({QStringLiteral("剧集")});
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY_WITH_TIMEOUT(shows("s", "s1", ""), 30000);
         QVERIFY(named(QStringLiteral("filterLabel")).isEmpty());
         QCOMPARE(named(QStringLiteral("subclassTabs")).size(), 1);
