@@ -32,12 +32,17 @@ Item {
         border.width: 1
         border.color: Qt.rgba(AppTheme.onSurface.r, AppTheme.onSurface.g, AppTheme.onSurface.b, 0.2)
 
-        DragHandler {
-            target: card
-            xAxis.minimum: 0
-            xAxis.maximum: Math.max(0, root.width - card.width)
-            yAxis.minimum: 0
-            yAxis.maximum: Math.max(0, root.height - card.height)
+        // Drags the card within the parent; taps on the picture stop here and
+        // never reach the page behind the card.
+        MouseArea {
+            objectName: "floatDragArea"
+            anchors.fill: parent
+            drag.target: card
+            drag.smoothed: false
+            drag.minimumX: 0
+            drag.maximumX: Math.max(0, root.width - card.width)
+            drag.minimumY: 0
+            drag.maximumY: Math.max(0, root.height - card.height)
         }
 
         Column {

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void initTestCase();
     void localVideoShowsAndPlays();
     void dragMovesWithinTheWindowAndKeepsPlaying();
+    void fullScreenTakesTheSurfaceAndGivesItBack();
     void closeClearsTheVideoAndReleasesTheEngine();
     void cleanupTestCase();
 
@@ -86,18 +87,50 @@ void TestHomeFloat::dragMovesWithinTheWindowAndKeepsPlaying()
 {
     QQuickItem *c = card();
     const QPointF grip(c->width() / 2, c->height() * 0.3); // on the picture, away from the buttons
+    // a press on the picture belongs to the floating player, not to the page behind it
+    QTest::mousePress(m_app.window(), Qt::LeftButton, {}, c->mapToScene(grip).toPoint());
+    QQuickItem *grabber = m_app.window()->mouseGrabberItem();
+    QTest::mouseRelease(m_app.window(), Qt::LeftButton, {}, c->mapToScene(grip).toPoint());
+    QVERIFY2(grabber && (grabber == c || c->isAncestorOf(grabber)), grabber ? grabber->metaObject()->className() : "none");
+    QTest::qWait(300);
+    QVERIFY(m_adapter->playing());
     m_app.drag(c, grip, QPointF(150, 60));
     QTRY_VERIFY2(qAbs(c->x() - 150) <= 12 && qAbs(c->y() - 160) <= 12,
                  qPrintable(QStringLiteral("%1,%2").arg(c->x()).arg(c->y())));
     QVERIFY(advances(1.0));
 
-    // far beyond the bottom-right corner: it stops at the window's edges
-    m_app.drag(c, grip, QPointF(1500, 1500), 16);
+    // the finger into the window's corners: the card stops at the edges, wholly inside
     const QSizeF room = floatView()->size();
+    const QPointF corner(m_app.window()->width() - 1, m_app.window()->height() - 1);
+    m_app.drag(c, grip, corner - c->mapToScene(grip), 16);
     QTRY_COMPARE(c->position(), QPointF(room.width() - c->width(), room.height() - c->height()));
-    QVERIFY(floatView()->mapRectToScene(QRectF(0, 0, room.width(), room.height())).contains(c->mapRectToScene(QRectF(0, 0, c->width(), c->height()))));
-    m_app.drag(c, grip, QPointF(-1500, -1500), 16);
+    QVERIFY(floatView()->mapRectToScene(QRectF(QPointF(), room)).contains(c->mapRectToScene(QRectF(QPointF(), c->size()))));
+    // (QTest takes the point 0,0 for the window's centre)
+    m_app.drag(c, grip, QPointF(1, 1) - c->mapToScene(grip), 16);
     QTRY_COMPARE(c->position(), QPointF(0, 0));
+    QVERIFY(advances(1.0));
+    QVERIFY(showsPicture());
+}
+
+void TestHomeFloat::fullScreenTakesTheSurfaceAndGivesItBack()
+{
+    QPointer<QQuickItem> surface = m_adapter->videoController()->surface();
+    m_app.click(m_app.visible(QStringLiteral("floatFullScreen")));
+    QTRY_VERIFY(m_adapter->isFullscreen());
+    QTRY_VERIFY(m_app.visible(QStringLiteral("playerFullScreenPage")));
+    QQuickItem *page = m_app.visible(QStringLiteral("playerFullScreenPage"));
+    QTRY_VERIFY(page->isAncestorOf(surface));
+    // the page carries the full overlay
+    QVERIFY(m_app.visibleNamed(QStringLiteral("playerControllView")).size() == 1);
+    QVERIFY(advances(1.0));
+    QVERIFY(showsPicture());
+
+    // the back key leaves it; the same surface is in the card again and plays on
+    QTest::keyClick(m_app.window(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_adapter->isFullscreen());
+    QTRY_VERIFY(!m_app.visible(QStringLiteral("playerFullScreenPage")));
+    QCOMPARE(m_adapter->videoController()->surface(), surface.data());
+    QTRY_VERIFY(card() && card()->isAncestorOf(surface));
     QVERIFY(advances(1.0));
     QVERIFY(showsPicture());
 }
