@@ -126,7 +126,7 @@ void TestHomeFloat::fullScreenTakesTheSurfaceAndGivesItBack()
     QVERIFY(showsPicture());
 
     // the back key leaves it; the same surface is in the card again and plays on
-    QTest::keyClick(m_app.window(), Qt::Key_Escape);
+    QVERIFY(m_app.key(Qt::Key_Escape));
     QTRY_VERIFY(!m_adapter->isFullscreen());
     QTRY_VERIFY(!m_app.visible(QStringLiteral("playerFullScreenPage")));
     QCOMPARE(m_adapter->videoController()->surface(), surface.data());

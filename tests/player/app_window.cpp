@@ -77,11 +77,28 @@ QList<QQuickItem *> AppWindow::visibleNamed(const QString &name) const
 
 void AppWindow::click(QQuickItem *item) const
 {
+    if (!item) {
+        qWarning("click: no such item");
+        return;
+    }
     click(item, QPointF(item->width() / 2, item->height() / 2));
+}
+
+bool AppWindow::key(Qt::Key key) const
+{
+    m_window->requestActivate();
+    if (!TestSupport::waitFor([this] { return m_window->isActive() && m_window->activeFocusItem(); }, 5000))
+        return false;
+    QTest::keyClick(m_window, key);
+    return true;
 }
 
 void AppWindow::click(QQuickItem *item, const QPointF &at) const
 {
+    if (!item) {
+        qWarning("click: no such item");
+        return;
+    }
     QTest::mouseClick(m_window, Qt::LeftButton, {}, item->mapToScene(at).toPoint());
 }
 

@@ -31,6 +31,9 @@ public:
     // A left click at the middle of the item (or at `at`, in item coordinates).
     void click(QQuickItem *item) const;
     void click(QQuickItem *item, const QPointF &at) const;
+    // A key press and release on the window, once it is active and an item has the
+    // keyboard (without a window manager a full-screen switch can leave it inactive).
+    bool key(Qt::Key key) const;
     // Presses inside the item, moves by `by` in small steps and releases there.
     void drag(QQuickItem *item, const QPointF &from, const QPointF &by, int steps = 12) const;
 

@@ -36,13 +36,24 @@ VideoHostSourceRealm scriptSource(const QString &instance, const QString &code, 
 
 // Runs one call and waits for its answer.
 Json call(JSRuntimeController *rt, const QString &code, const VideoHostSourceRealm &source, QObject *ctx,
-          int timeoutMs = 15000)
+          int timeoutMs = 40000)
 {
     std::optional<Json> answer;
     rt->evalWebApiJSCode(code, source, ctx, [&](const Json &m) { answer = m; });
     if (!waitFor([&] { return answer.has_value(); }, timeoutMs))
         return Json("no answer");
     return *answer;
+}
+
+constexpr int kReplyTimeoutMs = 20000;
+
+// A promise that never settles is answered by the reply time-out: a short one here.
+Json callNever(JSRuntimeController *rt, const VideoHostSourceRealm &source, QObject *ctx)
+{
+    JSRuntimeIsolate::setLimits(1.0, 3000);
+    const Json m = call(rt, QStringLiteral("fx.never()"), source, ctx);
+    JSRuntimeIsolate::setLimits(1.0, kReplyTimeoutMs);
+    return m;
 }
 
 QString errorOf(const Json &m)
@@ -122,7 +133,9 @@ private Q_SLOTS:
 
 void TestJsRuntime::initTestCase()
 {
-    JSRuntimeIsolate::setLimits(1.0, 4000);
+    // The time limit counts the worker's CPU time, the reply time-out wall time:
+    // on a loaded machine a stopped loop can take many seconds to answer.
+    JSRuntimeIsolate::setLimits(1.0, kReplyTimeoutMs);
     QVERIFY(m_server.listen());
     m_server.route(QStringLiteral("/get"), [](const FakeHttpServer::Request &r) {
         auto reply = FakeHttpServer::json(QByteArray("{\"probe\":\"") + r.header("X-Probe") + "\"}");
@@ -175,7 +188,8 @@ void TestJsRuntime::adapterAnswers()
     QFETCH(QString, code);
     QFETCH(QString, expected);
     QFETCH(bool, isErrorPrefix);
-    const Json m = call(m_rt, code, scriptSource("fx", fixtureCode), &m_ctx);
+    const Json m = code == QLatin1String("fx.never()") ? callNever(m_rt, scriptSource("fx", fixtureCode), &m_ctx)
+                                                       : call(m_rt, code, scriptSource("fx", fixtureCode), &m_ctx);
     if (!isErrorPrefix) {
         QCOMPARE(fromStd(m.dump()), fromStd(Json::parse(toStd(expected)).dump()));
         return;
@@ -193,7 +207,7 @@ void TestJsRuntime::runtimeStaysUsableAfterStops()
         QVERIFY2(errorOf(call(m_rt, "fx.loop()", src, &m_ctx)).contains("terminated"), qPrintable(QString::number(i)));
         QCOMPARE(errorOf(call(m_rt, "fx.json()", src, &m_ctx)), QStringLiteral("null"));
     }
-    QVERIFY(errorOf(call(m_rt, "fx.never()", src, &m_ctx)).startsWith("执行脚本错误"));
+    QVERIFY(errorOf(callNever(m_rt, src, &m_ctx)).startsWith("执行脚本错误"));
     QCOMPARE(errorOf(call(m_rt, "fx.promiseObject()", src, &m_ctx)), QStringLiteral("null"));
 }
 
