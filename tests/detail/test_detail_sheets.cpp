@@ -62,7 +62,8 @@ class TestDetailSheets : public QObject
             return nullptr;
         item->setParentItem(m_window->contentItem());
         item->setSize(QSizeF(size));
-        QTest::qWaitForWindowExposed(m_window.get());
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            return nullptr;
         return item;
     }
     static QString lastToast(const QSignalSpy &spy) { return spy.isEmpty() ? QString() : spy.last().at(0).toString(); }
