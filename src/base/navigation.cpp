@@ -99,6 +99,11 @@ QQuickWindow *FF::window()
     return windowRef();
 }
 
+QQuickWindow *FF::windowOrNull()
+{
+    return windowRef();
+}
+
 QSizeF FF::size()
 {
     return window()->size();

@@ -68,6 +68,7 @@ class FF
 public:
     static void setWindow(QQuickWindow *window);
     static QQuickWindow *window(); // throws std::logic_error before the window exists
+    static QQuickWindow *windowOrNull(); // nullptr before the window exists
     static QSizeF size();
     static qreal width() { return size().width(); }
     static qreal height() { return size().height(); }

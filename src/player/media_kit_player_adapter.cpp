@@ -463,12 +463,7 @@ void MediaKitPlayerAdapter::toggleFullscreen()
 {
     if (m_released)
         return;
-    QQuickWindow *window = nullptr;
-    try {
-        window = FF::window();
-    } catch (...) {
-        window = nullptr;
-    }
+    QQuickWindow *window = FF::windowOrNull();
     if (m_isFullscreen) {
         if (SettingsSeam::current().isTV)
             return;
@@ -488,11 +483,9 @@ void MediaKitPlayerAdapter::toggleFullscreen()
                                          m_isFullscreen = false;
                                          if (m_videoController)
                                              m_videoController->applyFit(VideoController::Contain);
-                                         try {
-                                             if (FF::window()->visibility() == QWindow::FullScreen)
-                                                 FF::window()->showNormal();
-                                         } catch (...) {
-                                         }
+                                         QQuickWindow *w = FF::windowOrNull();
+                                         if (w && w->visibility() == QWindow::FullScreen)
+                                             w->showNormal();
                                          Q_EMIT isFullscreenChanged();
                                      },
                                      FNavigation::Fade);
@@ -510,12 +503,9 @@ void MediaKitPlayerAdapter::watchWindow()
 {
     if (m_windowWatched)
         return;
-    QQuickWindow *window = nullptr;
-    try {
-        window = FF::window();
-    } catch (...) {
+    QQuickWindow *window = FF::windowOrNull();
+    if (!window)
         return;
-    }
     m_windowWatched = true;
     // hidden or minimised pauses; merely losing focus does not
     m_subscriptions << connect(window, &QWindow::visibilityChanged, this, [this](QWindow::Visibility v) {

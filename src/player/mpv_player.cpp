@@ -193,32 +193,41 @@ int MpvPlayer::setPropertyStringList(const QString &name, const QStringList &val
     return mpv_set_property(handle(), name.toUtf8().constData(), MPV_FORMAT_NODE, &root);
 }
 
+namespace {
+// A command's words as the null-ended UTF-8 array the engine takes.
+class CommandWords
+{
+public:
+    explicit CommandWords(const QStringList &args)
+    {
+        for (const QString &a : args)
+            m_utf8.append(a.toUtf8());
+        for (const QByteArray &a : std::as_const(m_utf8))
+            m_argv.push_back(a.constData());
+        m_argv.push_back(nullptr);
+    }
+    const char **data() { return m_argv.data(); }
+
+private:
+    QList<QByteArray> m_utf8;
+    std::vector<const char *> m_argv;
+};
+} // namespace
+
 int MpvPlayer::command(const QStringList &args)
 {
     if (!m_core)
         return MPV_ERROR_UNINITIALIZED;
-    QList<QByteArray> utf8;
-    for (const QString &a : args)
-        utf8.append(a.toUtf8());
-    std::vector<const char *> argv;
-    for (const QByteArray &a : utf8)
-        argv.push_back(a.constData());
-    argv.push_back(nullptr);
-    return mpv_command(handle(), argv.data());
+    CommandWords words(args);
+    return mpv_command(handle(), words.data());
 }
 
 void MpvPlayer::commandAsync(const QStringList &args)
 {
     if (!m_core)
         return;
-    QList<QByteArray> utf8;
-    for (const QString &a : args)
-        utf8.append(a.toUtf8());
-    std::vector<const char *> argv;
-    for (const QByteArray &a : utf8)
-        argv.push_back(a.constData());
-    argv.push_back(nullptr);
-    mpv_command_async(handle(), 0, argv.data());
+    CommandWords words(args);
+    mpv_command_async(handle(), 0, words.data());
 }
 
 double MpvPlayer::propertyDouble(const QString &name, double fallback) const

@@ -39,12 +39,9 @@ void ScreenBrightness::ensureLayer()
 {
     if (m_layer)
         return;
-    QQuickWindow *window = nullptr;
-    try {
-        window = FF::window();
-    } catch (...) {
+    QQuickWindow *window = FF::windowOrNull();
+    if (!window)
         return;
-    }
     QQmlEngine *engine = qmlEngine(window);
     if (!engine)
         engine = qmlEngine(window->contentItem());

@@ -117,6 +117,32 @@ void erase(SQLite::Database &db, const RealmRow &row)
         Realm::removeId(db, VideoHostSource::table(), link.toLongLong());
 }
 
+void replace(SQLite::Database &db, const Json &video, const std::function<void(const QString &)> &eraseFailed)
+{
+    const VideoDetailSampleRealm entry = VideoDetailSampleExt::readJson(video);
+    const QString api = entry.host ? entry.host->api : QString();
+    SQLite::Transaction tx(db);
+    try {
+        if (const auto old = find(db, entry.vodId, api))
+            erase(db, *old);
+    } catch (const std::exception &e) {
+        eraseFailed(QString::fromUtf8(e.what()));
+    }
+    insert(db, entry);
+    tx.commit();
+}
+
+void eraseVideo(SQLite::Database &db, const Json &video)
+{
+    const auto [vodId, api] = identityOf(video);
+    const auto row = find(db, vodId, api);
+    if (!row)
+        return;
+    SQLite::Transaction tx(db);
+    erase(db, *row);
+    tx.commit();
+}
+
 void update(SQLite::Database &db, const RealmRow &row, const VideoDetailSampleRealm &e)
 {
     Realm::update(db, table(), row.id, {{QStringLiteral("vodId"), e.vodId}});

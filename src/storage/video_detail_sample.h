@@ -5,6 +5,7 @@
 #include "storage/video_host_source.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 // A favourite or history entry: what a video card needs and the entry's own
@@ -42,6 +43,11 @@ QList<Json> readNewestFirst(SQLite::Database &db);
 qint64 insert(SQLite::Database &db, const VideoDetailSampleRealm &entry);
 // Removes the entry and the source copy it links to.
 void erase(SQLite::Database &db, const RealmRow &row);
+// In one transaction: the earlier entry of the same video goes, the new one is
+// added. When the earlier one cannot go, `eraseFailed` is told and the add goes on.
+void replace(SQLite::Database &db, const Json &video, const std::function<void(const QString &)> &eraseFailed);
+// Removes the entry of this video (catalogue JSON), if there is one.
+void eraseVideo(SQLite::Database &db, const Json &video);
 VideoDetailSampleRealm read(SQLite::Database &db, const RealmRow &row);
 void update(SQLite::Database &db, const RealmRow &row, const VideoDetailSampleRealm &entry);
 } // namespace VideoSampleFile

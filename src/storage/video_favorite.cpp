@@ -36,32 +36,14 @@ StoreResult<bool> RealmVideoFavorite::isFavorite(const Json &video)
 StoreStatus RealmVideoFavorite::add(const Json &video)
 {
     return attemptStatus(kAdd, kAdd, [&video](SQLite::Database &db) {
-        const VideoDetailSampleRealm entry = VideoDetailSampleExt::readJson(video);
-        const QString api = entry.host ? entry.host->api : QString();
-        SQLite::Transaction tx(db);
-        try {
-            if (const auto old = VideoSampleFile::find(db, entry.vodId, api))
-                VideoSampleFile::erase(db, *old);
-        } catch (const std::exception &e) {
-            // The earlier entry could not go: reported as a delete, the add goes on.
-            fail(kDelete, kDelete, QString::fromUtf8(e.what()), Report::LogAndToast);
-        }
-        VideoSampleFile::insert(db, entry);
-        tx.commit();
+        // the earlier entry that could not go is reported as a delete
+        VideoSampleFile::replace(db, video, [](const QString &error) { fail(kDelete, kDelete, error, Report::LogAndToast); });
     });
 }
 
 StoreStatus RealmVideoFavorite::deleteVideo(const Json &video)
 {
-    return attemptStatus(kDelete, kDelete, [&video](SQLite::Database &db) {
-        const auto [vodId, api] = VideoSampleFile::identityOf(video);
-        const auto row = VideoSampleFile::find(db, vodId, api);
-        if (!row)
-            return;
-        SQLite::Transaction tx(db);
-        VideoSampleFile::erase(db, *row);
-        tx.commit();
-    });
+    return attemptStatus(kDelete, kDelete, [&video](SQLite::Database &db) { VideoSampleFile::eraseVideo(db, video); });
 }
 
 StoreStatus RealmVideoFavorite::updateWebSite(const Json &video, const QString &from, const QString &to)

@@ -26,29 +26,12 @@ StoreResult<QList<Json>> RealmVideoHistory::getAll()
 StoreStatus RealmVideoHistory::add(const Json &video)
 {
     return attemptStatus(kAdd, kAdd, [&video](SQLite::Database &db) {
-        const VideoDetailSampleRealm entry = VideoDetailSampleExt::readJson(video);
-        const QString api = entry.host ? entry.host->api : QString();
-        SQLite::Transaction tx(db);
-        try {
-            if (const auto old = VideoSampleFile::find(db, entry.vodId, api))
-                VideoSampleFile::erase(db, *old);
-        } catch (const std::exception &e) {
-            fail(kDelete, kDelete, QString::fromUtf8(e.what()), Report::LogAndToast);
-        }
-        VideoSampleFile::insert(db, entry);
-        tx.commit();
+        // the earlier entry that could not go is reported as a delete
+        VideoSampleFile::replace(db, video, [](const QString &error) { fail(kDelete, kDelete, error, Report::LogAndToast); });
     });
 }
 
 StoreStatus RealmVideoHistory::deleteVideo(const Json &video)
 {
-    return attemptStatus(kDelete, kDelete, [&video](SQLite::Database &db) {
-        const auto [vodId, api] = VideoSampleFile::identityOf(video);
-        const auto row = VideoSampleFile::find(db, vodId, api);
-        if (!row)
-            return;
-        SQLite::Transaction tx(db);
-        VideoSampleFile::erase(db, *row);
-        tx.commit();
-    });
+    return attemptStatus(kDelete, kDelete, [&video](SQLite::Database &db) { VideoSampleFile::eraseVideo(db, video); });
 }

@@ -83,18 +83,10 @@ Json toJson(const VideoHostSourceRealm &s)
 
 Json toExportJson(const VideoHostSourceRealm &s)
 {
-    Json j = Json::object();
-    j["api"] = s.api.toStdString();
-    j["name"] = s.name.toStdString();
-    j["instance"] = s.instance.toStdString();
-    j["webSite"] = s.webSite.toStdString();
-    j["remark"] = s.remark.toStdString();
-    j["noHistory"] = s.noHistory;
-    j["userAgent"] = s.userAgent.toStdString();
-    j["displayClassList"] = listJson(s.displayClassList);
-    j["blockClassList"] = listJson(s.blockClassList);
-    j["isLock"] = s.isLock;
-    j["uiType"] = s.uiType;
+    // the stored form without the code and the list position
+    Json j = toJson(s);
+    j.erase("code");
+    j.erase("index");
     return j;
 }
 

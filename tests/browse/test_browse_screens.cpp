@@ -1,6 +1,7 @@
 #include "base/controller_registry.h"
 #include "base/navigation.h"
 #include "fake_source.h"
+#include "quick_items.h"
 #include "storage/setting_controller.h"
 #include "test_support.h"
 
@@ -35,22 +36,9 @@ class TestBrowseScreens : public QObject
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
-    // by the visual tree: view delegates have no object parent
-    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
-    {
-        for (QQuickItem *c : item->childItems()) {
-            if (!c->isVisible())
-                continue;
-            if (c->objectName() == name)
-                out.append(c);
-            collect(c, name, out);
-        }
-    }
     QList<QQuickItem *> visibleNamed(const QString &name) const
     {
-        QList<QQuickItem *> out;
-        collect(m_window->contentItem(), name, out);
-        return out;
+        return TestSupport::visibleNamed(m_window->contentItem(), name);
     }
     QQuickItem *firstCardName() const
     {

@@ -1,4 +1,5 @@
 #include "base/controller_registry.h"
+#include "quick_items.h"
 #include "script_source.h"
 #include "storage/setting_controller.h"
 #include "test_support.h"
@@ -40,28 +41,13 @@ class TestBrowseScriptScreens : public QObject
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
-    // by the visual tree: view delegates have no object parent
-    static void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &match, QList<QQuickItem *> &out)
-    {
-        for (QQuickItem *c : item->childItems()) {
-            if (!c->isVisible())
-                continue;
-            if (match(c))
-                out.append(c);
-            collect(c, match, out);
-        }
-    }
     QList<QQuickItem *> visible(const std::function<bool(QQuickItem *)> &match) const
     {
-        QList<QQuickItem *> out;
-        if (!m_window)
-            return out;
-        collect(m_window->contentItem(), match, out);
-        return out;
+        return m_window ? TestSupport::visibleItems(m_window->contentItem(), match) : QList<QQuickItem *>();
     }
     QList<QQuickItem *> named(const QString &name) const
     {
-        return visible([&](QQuickItem *i) { return i->objectName() == name; });
+        return m_window ? TestSupport::visibleNamed(m_window->contentItem(), name) : QList<QQuickItem *>();
     }
     QStringList cardNames() const
     {

@@ -1,6 +1,8 @@
 #pragma once
 // Finding and driving items of the detail views by the visual tree (view
 // delegates have no object parent) with real mouse and key events.
+#include "quick_items.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
@@ -17,24 +19,12 @@ inline bool shown(const QQuickItem *item)
 }
 
 // `name` ending in "*" matches every object name that starts with the rest
-inline void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
-{
-    const bool prefix = name.endsWith(QLatin1Char('*'));
-    for (QQuickItem *c : item->childItems()) {
-        if (!c->isVisible())
-            continue;
-        if (prefix ? c->objectName().startsWith(name.chopped(1)) : c->objectName() == name)
-            out.append(c);
-        collect(c, name, out);
-    }
-}
-
 inline QList<QQuickItem *> allNamed(QQuickItem *root, const QString &name)
 {
-    QList<QQuickItem *> out;
-    if (root)
-        collect(root, name, out);
-    return out;
+    const bool prefix = name.endsWith(QLatin1Char('*'));
+    return TestSupport::visibleItems(root, [&](QQuickItem *c) {
+        return prefix ? c->objectName().startsWith(name.chopped(1)) : c->objectName() == name;
+    });
 }
 
 inline QQuickItem *named(QQuickItem *root, const QString &name)

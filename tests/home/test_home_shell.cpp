@@ -1,6 +1,7 @@
 #include "base/navigation.h"
 #include "base/toast.h"
 #include "home/home_shell.h"
+#include "quick_items.h"
 #include "storage/setting_controller.h"
 #include "test_support.h"
 
@@ -20,21 +21,9 @@ class TestHomeShell : public QObject
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
 
-    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
-    {
-        for (QQuickItem *c : item->childItems()) {
-            if (!c->isVisible())
-                continue;
-            if (c->objectName() == name)
-                out.append(c);
-            collect(c, name, out);
-        }
-    }
     QList<QQuickItem *> visibleNamed(const QString &name) const
     {
-        QList<QQuickItem *> out;
-        collect(m_window->contentItem(), name, out);
-        return out;
+        return TestSupport::visibleNamed(m_window->contentItem(), name);
     }
     QStringList barLabels() const
     {

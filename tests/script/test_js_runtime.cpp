@@ -4,6 +4,7 @@
 #include "script/js_debug_log.h"
 #include "script/js_runtime_controller.h"
 #include "script/js_runtime_isolate.h"
+#include "json_compare.h"
 #include "test_support.h"
 
 #include <QSignalSpy>
@@ -11,18 +12,6 @@
 #include <QTest>
 
 using namespace TestSupport;
-
-#define JCOMPARE(actual, expected)                                                                       \
-    do {                                                                                                 \
-        Json a_, e_;                                                                                     \
-        try {                                                                                            \
-            a_ = (actual);                                                                               \
-            e_ = (expected);                                                                             \
-        } catch (const std::exception &x_) {                                                             \
-            QFAIL(x_.what());                                                                            \
-        }                                                                                                \
-        QVERIFY2(a_ == e_, (a_.dump() + " != " + e_.dump()).c_str());                                    \
-    } while (false)
 
 namespace {
 VideoHostSourceRealm scriptSource(const QString &instance, const QString &code, const QString &webSite = "https://a.test")

@@ -3,24 +3,13 @@
 #include "script/js_runtime_controller.h"
 #include "script/js_runtime_isolate.h"
 #include "script/web_api_controller.h"
+#include "json_compare.h"
 #include "test_support.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace TestSupport;
-
-#define JCOMPARE(actual, expected)                                                                       \
-    do {                                                                                                 \
-        Json a_, e_;                                                                                     \
-        try {                                                                                            \
-            a_ = (actual);                                                                               \
-            e_ = (expected);                                                                             \
-        } catch (const std::exception &x_) {                                                             \
-            QFAIL(x_.what());                                                                            \
-        }                                                                                                \
-        QVERIFY2(a_ == e_, (a_.dump() + " != " + e_.dump()).c_str());                                    \
-    } while (false)
 
 namespace {
 const char *echoCode = R"JS(
