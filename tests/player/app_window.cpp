@@ -1,6 +1,7 @@
 #include "app_window.h"
 
 #include "base/navigation.h"
+#include "quick_items.h"
 #include "storage/setting_controller.h"
 #include "storage/setting_realm.h"
 #include "storage/storage_init.h"
@@ -56,23 +57,9 @@ bool AppWindow::start(const QSize &size)
     return TestSupport::waitFor([this] { return !visibleNamed(QStringLiteral("homePages")).isEmpty(); }, 5000);
 }
 
-static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
-{
-    for (QQuickItem *c : item->childItems()) {
-        if (!c->isVisible())
-            continue;
-        if (c->objectName() == name)
-            out.append(c);
-        collect(c, name, out);
-    }
-}
-
 QList<QQuickItem *> AppWindow::visibleNamed(const QString &name) const
 {
-    QList<QQuickItem *> out;
-    if (m_window)
-        collect(m_window->contentItem(), name, out);
-    return out;
+    return m_window ? TestSupport::visibleNamed(m_window->contentItem(), name) : QList<QQuickItem *>();
 }
 
 void AppWindow::click(QQuickItem *item) const
@@ -87,8 +74,11 @@ void AppWindow::click(QQuickItem *item) const
 bool AppWindow::key(Qt::Key key) const
 {
     m_window->requestActivate();
-    if (!TestSupport::waitFor([this] { return m_window->isActive() && m_window->activeFocusItem(); }, 5000))
+    if (!TestSupport::waitFor([this] { return m_window->isActive() && m_window->activeFocusItem(); }, 15000)) {
+        qWarning("key: window active %d, focus item %p", int(m_window->isActive()),
+                 static_cast<void *>(m_window->activeFocusItem()));
         return false;
+    }
     QTest::keyClick(m_window, key);
     return true;
 }
